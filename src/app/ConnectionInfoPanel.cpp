@@ -1,0 +1,88 @@
+#include "app/ConnectionInfoPanel.h"
+
+#include "core/IniFile.h"
+#include "core/LogError.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPanelName = QStringLiteral("pnlConnectInfo");
+
+QFrame* panelOf(QWidget* window)
+{
+    auto* panel = window->findChild<QFrame*>(kPanelName, Qt::FindDirectChildrenOnly);
+    if (panel)
+        return panel;
+    panel = new QFrame(window);
+    panel->setObjectName(kPanelName);
+    panel->hide();
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setAutoFillBackground(true);
+    panel->setBackgroundRole(QPalette::ToolTipBase);
+    panel->setForegroundRole(QPalette::ToolTipText);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return panel;
+}
+
+void addLabel(QFrame* panel, const QString& text, bool bold, int top, int bottom)
+{
+    auto* label = new QLabel(text, panel);
+    label->setForegroundRole(QPalette::ToolTipText);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    label->setContentsMargins(0, top, 0, bottom);
+    panel->layout()->addWidget(label);
+}
+
+} // namespace
+
+void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& ini)
+{
+    try {
+        QFrame* panel = panelOf(window);
+        qDeleteAll(panel->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
+
+        const QString dataBasePath = ini.readString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"), QString());
+        const QString localIPAddresses =
+            ini.readString(QStringLiteral("Connect"), QStringLiteral("LocalIPAddresses"), QString());
+        const QString localIP = ini.readString(QStringLiteral("Connect"), QStringLiteral("LocalIP"), QString());
+        const QString port = ini.readString(QStringLiteral("MobScan"), QStringLiteral("Port"), QString());
+        const QString comPort = ini.readString(QStringLiteral("ProScan"), QStringLiteral("ComPortActiv"), QString());
+
+        addLabel(panel, dataBasePath.isEmpty() ? QStringLiteral("Not connected") : QStringLiteral("Connected"), true,
+                 0, 4);
+        const std::pair<QString, QString> lines[] = {
+            {QStringLiteral("DBPath: "), dataBasePath}, {QStringLiteral("IPs: "), localIPAddresses},
+            {QStringLiteral("IP: "), localIP},          {QStringLiteral("MobScanPort: "), port},
+            {QStringLiteral("ComPort: "), comPort},
+        };
+        for (const auto& [caption, value] : lines)
+            if (!value.isEmpty())
+                addLabel(panel, caption + value, false, 2, 2);
+
+        panel->layout()->activate();
+        panel->adjustSize();
+        const QPoint barTopLeft = statusBar->mapTo(window, QPoint(0, 0));
+        panel->move(barTopLeft.x() + 10, barTopLeft.y() - 5 - panel->height());
+        panel->raise();
+        panel->show();
+    } catch (...) {
+        LogError(QStringLiteral("{809BE562-6B9B-4355-8001-223697D4D524}"), false);
+    }
+}
+
+void HideConnectionInfo(QWidget* window)
+{
+    if (auto* panel = window->findChild<QFrame*>(kPanelName, Qt::FindDirectChildrenOnly))
+        panel->hide();
+}

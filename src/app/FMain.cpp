@@ -1,0 +1,231 @@
+#include "app/FMain.h"
+
+#include "ui_FMain.h"
+
+#include "app/ConnectionInfoPanel.h"
+#include "app/FastButtons.h"
+#include "core/Dialogs.h"
+#include "core/TConfig.h"
+#include "data/ConnectDatabase.h"
+#include "data/TUser.h"
+#include "data/ToolTypes.h"
+#include "data/Tdm1.h"
+#include "staff/FLogin.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+const QString kSiteAddress = QStringLiteral("https://kervala.ru");
+const QString kContactAddress = QStringLiteral("kervala@kervala.ru");
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>())
+{
+    ui->setupUi(this);
+    FStatusPanel0 = new QLabel(ui->statBar);
+    FStatusPanel0->setObjectName(QStringLiteral("statBarPanel0"));
+    FStatusPanel0->setFixedWidth(100);
+    FStatusPanel0->setAlignment(Qt::AlignCenter);
+    FStatusPanel1 = new QLabel(ui->statBar);
+    FStatusPanel1->setObjectName(QStringLiteral("statBarPanel1"));
+    FStatusPanel1->setFixedWidth(300);
+    ui->statBar->addWidget(FStatusPanel0);
+    ui->statBar->addWidget(FStatusPanel1);
+    ui->statBar->installEventFilter(this);
+    ui->splLeft->setSizes({360, 10000});
+    ui->splRight->setSizes({10000, 320});
+    SetupFastButtons(this);
+    connectCommands();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    FormDestroy();
+}
+
+void TfrmMain::connectCommands()
+{
+    connect(ui->mniLogin, &QAction::triggered, this, &TfrmMain::mniLoginClick);
+    connect(ui->mnifrmMainClose, &QAction::triggered, this, &TfrmMain::mnifrmMainCloseClick);
+    connect(ui->mniAbout, &QAction::triggered, this, &TfrmMain::mniAboutClick);
+    connect(ui->pgcMain, &QTabWidget::currentChanged, this, &TfrmMain::pgcMainChange);
+    connect(ui->mniToolInfoViewText, &QAction::triggered, this, &TfrmMain::mniToolInfoViewTextClick);
+    connect(ui->mniToolInfoViewTable, &QAction::triggered, this, &TfrmMain::mniToolInfoViewTableClick);
+    connect(ui->mniUserInfoViewText, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTextClick);
+    connect(ui->mniUserInfoViewTable, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTableClick);
+    connect(ui->mniSerchWebScan, &QAction::triggered, this, &TfrmMain::mniSerchWebScanClick);
+}
+
+QString TfrmMain::statusText(int panel) const
+{
+    return (panel == 0 ? FStatusPanel0 : FStatusPanel1)->text();
+}
+
+void TfrmMain::setStatusText(int panel, const QString& text)
+{
+    (panel == 0 ? FStatusPanel0 : FStatusPanel1)->setText(text);
+}
+
+void TfrmMain::FormCreate()
+{
+    // Numbers are converted with QString::number/toDouble, which always use
+    // "." whatever the locale, so there is no process-wide format to set.
+    ui->pnlMain->hide();
+    CurrentUser = new TUser();
+    CurrentUser->Clear();
+    Config = new TConfig();
+    // The machine's addresses are recorded here once the phone server exists.
+    if (!ConnectDatabase(false)) {
+        setStatusText(0, QString());
+        return;
+    }
+    setStatusText(0, QStringLiteral("Connected"));
+    // Archiving of idle tools and the scan sources (serial scanner, phone
+    // server, webcam) start here, in this order, once they exist.
+}
+
+void TfrmMain::mniLoginClick()
+{
+    ui->pnlMain->hide();
+    setStatusText(1, QString());
+    if (!ConnectDatabase(false)) {
+        setStatusText(0, QString());
+        return;
+    }
+    setStatusText(0, QStringLiteral("Connected"));
+    if (frmLogin)
+        frmLogin->exec();
+    if (!CurrentUser->Valid())
+        return;
+    setStatusText(1, CurrentUser->FIO());
+    ApplyUserRights();
+    InitConfig(*Config, *dm1);
+    FillToolTypes(ui->cbbTip, this, *dm1);
+    LoadMainOptions();
+    ui->pgcMain->setCurrentWidget(ui->tsTools);
+    ui->pgcTools->setCurrentWidget(ui->tsSklad);
+    ui->pgcFastBtn->setCurrentWidget(ui->tsFastMill);
+    pgcMainChange();
+    ui->pnlMain->show();
+}
+
+void TfrmMain::ApplyUserRights()
+{
+    const std::initializer_list<QAction*> movementItems{ui->mniSerchScan->menuAction(), ui->mniToolSkladVidat,
+                                                        ui->mniToolSkladPostuplenie,    ui->mniQRСode,
+                                                        ui->mniVidanoVernut,            ui->mniPeretochkaVernut};
+    const bool admin = CurrentUser->Login() == QLatin1String("admin");
+    const int status = CurrentUser->StatusId();
+    const bool operatorOnly = !admin && status == 0;
+    const bool technologist = !admin && status == 2;
+
+    ui->mniSQLFileExecute->setVisible(admin);
+    ui->mniAllFilter->setVisible(admin);
+    ui->mniToolSkladAddDuplicat->setVisible(!operatorOnly);
+    for (QAction* item : movementItems)
+        item->setVisible(!operatorOnly && !technologist);
+    ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsPeretochka), !operatorOnly);
+    ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsSpisano), !operatorOnly);
+    ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsZakupka), !operatorOnly && !technologist);
+    ui->dbgrdhUsers->setProperty("popupMenu", (operatorOnly || technologist) ? QString() : QStringLiteral("pmUsers"));
+}
+
+void TfrmMain::pgcMainChange()
+{
+    // The employee boxes of the movement pages are reloaded here, then the
+    // current catalogue page or the employees list is queried again.
+}
+
+void TfrmMain::mnifrmMainCloseClick()
+{
+    close();
+}
+
+void TfrmMain::mniAboutClick()
+{
+    FMsg[0] = QStringLiteral("Программа: Kervala\r\nВерсия: 1.0\r\nСайт: ") + kSiteAddress +
+              QStringLiteral("\r\nСвязь с автором: ") + kContactAddress +
+              QStringLiteral("\r\nОписание: Программа учета режущего и мерительного инструмента.");
+    FMsg[1] = QStringLiteral("Program: Kervala\r\nVersion: 1.0\r\nSite: ") + kSiteAddress +
+              QStringLiteral("\r\nLink to the author: ") + kContactAddress +
+              QStringLiteral("\r\nDescription: An accounting program for cutting and measuring tools.");
+    Dialogs().showBox(BoxKind::Information, Msg(FMsg));
+}
+
+void TfrmMain::statBarClick(const QPoint& position)
+{
+    if (position.x() < 0 || position.x() > 100)
+        return;
+    ShowConnectionInfo(this, ui->statBar, *Config->Ini());
+}
+
+void TfrmMain::statBarMouseLeave()
+{
+    HideConnectionInfo(this);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->statBar) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            statBarClick(static_cast<QMouseEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::Leave)
+            statBarMouseLeave();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    if (FOptionsLoaded)
+        SaveMainOptions();
+    return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmMain::FormDestroy()
+{
+    // The serial scanner, the phone server and the webcam stop here, in this
+    // order, once they exist.
+}
+
+void TfrmMain::mniToolInfoViewTextClick()
+{
+    ui->mniToolInfoViewText->setChecked(true);
+    Config->Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("ToolInfoViewText"), true);
+}
+
+void TfrmMain::mniToolInfoViewTableClick()
+{
+    ui->mniToolInfoViewTable->setChecked(true);
+    Config->Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("ToolInfoViewText"), false);
+}
+
+void TfrmMain::mniUserInfoViewTextClick()
+{
+    ui->mniUserInfoViewText->setChecked(true);
+    Config->Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("UserInfoViewText"), true);
+}
+
+void TfrmMain::mniUserInfoViewTableClick()
+{
+    ui->mniUserInfoViewTable->setChecked(true);
+    Config->Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("UserInfoViewText"), false);
+}
+
+void TfrmMain::mniSerchWebScanClick()
+{
+    ui->btnSerchWebScan->setVisible(ui->mniSerchWebScan->isChecked());
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/Messages.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+
+namespace Ui {
+class TfrmMain;
+}
+
+// The main window: menus, the catalogue and employees pages, status bar.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    Ui::TfrmMain* form() const { return ui.get(); }
+    QString statusText(int panel) const;
+
+    void LoadMainOptions();
+    void SaveMainOptions();
+
+    // Menu commands.
+    void mniLoginClick();
+    void mnifrmMainCloseClick();
+    void mniAboutClick();
+    void pgcMainChange();
+    void statBarClick(const QPoint& position);
+    void statBarMouseLeave();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    bool FormCloseQuery();
+    void FormDestroy();
+    void ApplyUserRights();
+    void setStatusText(int panel, const QString& text);
+    void connectCommands();
+
+    void mniToolInfoViewTextClick();
+    void mniToolInfoViewTableClick();
+    void mniUserInfoViewTextClick();
+    void mniUserInfoViewTableClick();
+    void mniSerchWebScanClick();
+
+    std::unique_ptr<Ui::TfrmMain> ui;
+    QLabel* FStatusPanel0 = nullptr;
+    QLabel* FStatusPanel1 = nullptr;
+    // Options are loaded by a login; until then the window holds design-time
+    // states, which must not overwrite the stored ones at close.
+    bool FOptionsLoaded = false;
+    TMsg FMsg;
+};
+
+extern TfrmMain* frmMain;

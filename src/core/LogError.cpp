@@ -1,0 +1,69 @@
+#include "core/LogError.h"
+
+#include "core/Clock.h"
+#include "core/Dialogs.h"
+#include "core/ProgramDir.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QMutex>
+#include <QThread>
+
+namespace {
+
+QMutex appendMutex;
+
+// The locale's long time format without the zone name: the log keeps local
+// wall-clock times only.
+QString longTimeFormat(const QLocale& locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
+}
+
+void appendLine(const QString& line)
+{
+    QMutexLocker lock(&appendMutex);
+    QFile file(ProgramDir() + QStringLiteral("Err.log"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return; // the report must never fail because the log cannot be written
+    file.write((line + QStringLiteral("\r\n")).toUtf8());
+}
+
+void showReport(const QString& text)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        ShowMessage(text);
+        return;
+    }
+    // Boxes belong to the user-interface thread; the caller does not wait.
+    QMetaObject::invokeMethod(app, [text] { ShowMessage(text); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+QString DateTimeToStr(const QDateTime& moment)
+{
+    const QLocale locale;
+    QString text = locale.toString(moment.date(), QLocale::ShortFormat);
+    if (moment.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + moment.time().toString(longTimeFormat(locale));
+    return text;
+}
+
+QString LogErrorLine(const QDateTime& moment, const QString& identifier, const QString& detail)
+{
+    if (detail.isEmpty())
+        return QStringLiteral("[%1] - %2").arg(DateTimeToStr(moment), identifier);
+    return QStringLiteral("[%1] - %2 - %3").arg(DateTimeToStr(moment), identifier, detail);
+}
+
+void LogError(const QString& identifier, bool show, const QString& detail)
+{
+    appendLine(LogErrorLine(Clock::now(), identifier, detail));
+    if (show)
+        showReport(detail.isEmpty() ? identifier : identifier + QStringLiteral("\r\n") + detail);
+}

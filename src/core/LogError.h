@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QDateTime;
+
+// The one failure report: a dated line appended to Err.log in the program
+// directory and, when asked, a plain message box. Safe on any thread.
+void LogError(const QString& identifier, bool show, const QString& detail = QString());
+
+// The line written for a report, without the line break.
+QString LogErrorLine(const QDateTime& moment, const QString& identifier, const QString& detail);
+
+// Date and time as the locale's short date and long time; the time is left
+// out at exactly midnight.
+QString DateTimeToStr(const QDateTime& moment);

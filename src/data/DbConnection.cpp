@@ -1,0 +1,142 @@
+#include "data/DbConnection.h"
+
+#include "data/AccessDialect.h"
+#include "data/DbError.h"
+#include "data/SqliteFunctions.h"
+
+#include <sqlite3.h>
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+// A URI that opens the file read-write (read-only when the file is write
+// protected) but never creates it.
+QString openUri(const QString& fileName, const char* mode)
+{
+    const QByteArray path = QUrl::toPercentEncoding(QFileInfo(fileName).absoluteFilePath(), "/");
+    return QStringLiteral("file:") + QString::fromLatin1(path) + QStringLiteral("?mode=") + QLatin1String(mode);
+}
+
+sqlite3* sqliteHandle(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+} // namespace
+
+TDbConnection::TDbConnection()
+    : m_name(QStringLiteral("kervala-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+}
+
+TDbConnection::~TDbConnection()
+{
+    close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void TDbConnection::open(const QString& fileName, const QString& /*password*/, bool exclusive)
+{
+    close();
+    if (!QFileInfo(fileName).isFile())
+        throw DbError(QStringLiteral("The file does not exist: ") + fileName);
+    m_db.setDatabaseName(openUri(fileName, "rw"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!m_db.open())
+        throw DbError(m_db.lastError().text());
+    m_fileName = fileName;
+    try {
+        sqlite3* handle = sqliteHandle(m_db);
+        if (!handle)
+            throw DbError(QStringLiteral("The SQLite driver gave no connection handle."));
+        RegisterSqlFunctions(handle);
+        // Reading the schema proves the file is a database we can use: a
+        // foreign or damaged file fails here, not at the first query.
+        execDirect(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (exclusive) {
+            execDirect(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+            execDirect(QStringLiteral("BEGIN EXCLUSIVE"));
+            execDirect(QStringLiteral("COMMIT"));
+        }
+        // A rollback journal, not WAL: the file may sit on a network share.
+        // A read-only file cannot change its mode and needs none.
+        if (!sqlite3_db_readonly(handle, "main"))
+            execDirect(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (...) {
+        close();
+        throw;
+    }
+    m_exclusive = exclusive;
+}
+
+void TDbConnection::create(const QString& fileName)
+{
+    close();
+    if (QFileInfo::exists(fileName))
+        throw DbError(QStringLiteral("The file already exists: ") + fileName);
+    m_db.setDatabaseName(openUri(fileName, "rwc"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!m_db.open())
+        throw DbError(m_db.lastError().text());
+    m_fileName = fileName;
+    try {
+        sqlite3* handle = sqliteHandle(m_db);
+        if (!handle)
+            throw DbError(QStringLiteral("The SQLite driver gave no connection handle."));
+        RegisterSqlFunctions(handle);
+        execDirect(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void TDbConnection::close()
+{
+    if (m_db.isOpen())
+        m_db.close();
+    m_inTransaction = false;
+    m_exclusive = false;
+}
+
+void TDbConnection::startTransaction()
+{
+    execDirect(QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+}
+
+void TDbConnection::commit()
+{
+    execDirect(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+}
+
+void TDbConnection::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    execDirect(QStringLiteral("ROLLBACK"));
+}
+
+void TDbConnection::execDirect(const QString& sql)
+{
+    if (!m_db.isOpen())
+        throw DbError(QStringLiteral("The database connection is not open."));
+    QSqlQuery query(m_db);
+    if (!query.exec(TranslateAccessSql(sql)))
+        throw DbError(query.lastError().text());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// One connection to a database file. Statements come in the Access dialect
+// and are translated on the way (see AccessDialect.h).
+class TDbConnection {
+public:
+    TDbConnection();
+    ~TDbConnection();
+    TDbConnection(const TDbConnection&) = delete;
+    TDbConnection& operator=(const TDbConnection&) = delete;
+
+    // Opens an existing file; never creates one. Exclusive takes the file's
+    // lock at once and holds it until close, so no other program can use the
+    // file meanwhile. The password is accepted for the engines that have one;
+    // SQLite files carry none. Throws DbError.
+    void open(const QString& fileName, const QString& password, bool exclusive);
+    // Creates a new, empty database file; refuses when the file exists.
+    void create(const QString& fileName);
+    void close();
+    bool connected() const { return m_db.isOpen(); }
+    bool exclusive() const { return m_exclusive; }
+    QString fileName() const { return m_fileName; }
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Runs a statement without parameters (schema, pragmas). Throws DbError.
+    void execDirect(const QString& sql);
+
+    QSqlDatabase& database() { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    QString m_fileName;
+    bool m_exclusive = false;
+    bool m_inTransaction = false;
+};

@@ -1,0 +1,286 @@
+#include "data/DbQuery.h"
+
+#include "data/AccessDialect.h"
+#include "data/DbConnection.h"
+#include "data/DbError.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString parameterKey(QString name)
+{
+    if (name.startsWith(QLatin1Char(':')))
+        name.remove(0, 1);
+    return name.toLower();
+}
+
+} // namespace
+
+QString DbDateTimeText(const QDateTime& moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+TDbQuery::TDbQuery(TDbConnection* connection) : m_connection(connection) {}
+
+void TDbQuery::close()
+{
+    m_active = false;
+    m_fieldNames.clear();
+    m_rows.clear();
+    m_current = -1;
+    m_eof = m_bof = true;
+}
+
+void TDbQuery::setSql(const QString& sql)
+{
+    close();
+    m_sql = sql;
+    m_params.clear();
+}
+
+namespace {
+void setParam(std::vector<std::pair<QString, QVariant>>& params, const QString& name, const QVariant& value)
+{
+    const QString key = parameterKey(name);
+    for (auto& [k, v] : params) {
+        if (k == key) {
+            v = value;
+            return;
+        }
+    }
+    params.emplace_back(key, value);
+}
+} // namespace
+
+void TDbQuery::setInteger(const QString& name, std::optional<qint64> value)
+{
+    setParam(m_params, name, value ? QVariant(*value) : QVariant(QMetaType::fromType<qint64>()));
+}
+
+void TDbQuery::setString(const QString& name, const QString& value)
+{
+    // An empty text is stored as empty text, never as NULL.
+    setParam(m_params, name, value.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(value));
+}
+
+void TDbQuery::setBoolean(const QString& name, bool value)
+{
+    setParam(m_params, name, QVariant(qint64(value ? 1 : 0)));
+}
+
+void TDbQuery::setFloat(const QString& name, std::optional<double> value)
+{
+    setParam(m_params, name, value ? QVariant(*value) : QVariant(QMetaType::fromType<double>()));
+}
+
+void TDbQuery::setDate(const QString& name, const QDateTime& value)
+{
+    setParam(m_params, name,
+             value.isValid() ? QVariant(DbDateTimeText(value)) : QVariant(QMetaType::fromType<QString>()));
+}
+
+void TDbQuery::run(bool expectRows)
+{
+    close();
+    if (!m_connection || !m_connection->connected())
+        throw DbError(QStringLiteral("The database connection is not open."));
+    const PositionalSql positional = ToPositionalParameters(TranslateAccessSql(m_sql));
+    QSqlQuery query(m_connection->database());
+    query.setForwardOnly(true);
+    if (!query.prepare(positional.sql))
+        throw DbError(query.lastError().text());
+    for (const QString& name : positional.parameterNames) {
+        const QString key = parameterKey(name);
+        auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto& p) { return p.first == key; });
+        if (it == m_params.end())
+            throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+        query.addBindValue(it->second);
+    }
+    if (!query.exec())
+        throw DbError(query.lastError().text());
+    if (!expectRows || !query.isSelect()) {
+        m_rowsAffected = query.numRowsAffected();
+        return;
+    }
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        m_fieldNames << record.fieldName(i);
+    while (query.next()) {
+        QList<QVariant> row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row << query.value(i);
+        m_rows.push_back(std::move(row));
+    }
+    if (query.lastError().isValid())
+        throw DbError(query.lastError().text());
+    m_active = true;
+    first();
+}
+
+void TDbQuery::open()
+{
+    run(true);
+}
+
+int TDbQuery::execSql()
+{
+    run(false);
+    return m_rowsAffected;
+}
+
+void TDbQuery::refresh()
+{
+    const int row = m_current;
+    open();
+    if (row >= 0)
+        moveTo(std::min(row, recordCount() - 1));
+}
+
+void TDbQuery::first()
+{
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void TDbQuery::next()
+{
+    if (m_current + 1 < recordCount()) {
+        ++m_current;
+        m_bof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void TDbQuery::prior()
+{
+    if (m_current > 0) {
+        --m_current;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+void TDbQuery::last()
+{
+    m_current = recordCount() - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+bool TDbQuery::moveTo(int row)
+{
+    if (row < 0 || row >= recordCount())
+        return false;
+    m_current = row;
+    m_bof = m_eof = false;
+    return true;
+}
+
+int TDbQuery::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_fieldNames.size(); ++i)
+        if (m_fieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant TDbQuery::currentValue(const QString& name) const
+{
+    const int column = fieldIndex(name);
+    if (column < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    if (m_current < 0)
+        return QVariant();
+    return m_rows[size_t(m_current)][column];
+}
+
+QVariant TDbQuery::value(const QString& name) const
+{
+    return currentValue(name);
+}
+
+bool TDbQuery::isNull(const QString& name) const
+{
+    return currentValue(name).isNull();
+}
+
+QString TDbQuery::toText(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return value.toString();
+}
+
+QDateTime TDbQuery::toDateTime(const QVariant& value)
+{
+    if (value.isNull())
+        return QDateTime();
+    const QString text = value.toString().trimmed();
+    QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!moment.isValid())
+        moment = QDateTime::fromString(text, Qt::ISODate);
+    if (!moment.isValid()) {
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid())
+            moment = date.startOfDay();
+    }
+    return moment;
+}
+
+QString TDbQuery::asString(const QString& name) const
+{
+    return toText(currentValue(name));
+}
+
+qint64 TDbQuery::asInteger(const QString& name) const
+{
+    const QVariant v = currentValue(name);
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return qRound64(v.toDouble());
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+    return n;
+}
+
+double TDbQuery::asFloat(const QString& name) const
+{
+    const QVariant v = currentValue(name);
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+    return d;
+}
+
+bool TDbQuery::asBoolean(const QString& name) const
+{
+    const QVariant v = currentValue(name);
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (t.toLongLong() != 0);
+    }
+    return v.toLongLong() != 0;
+}
+
+QDateTime TDbQuery::asDateTime(const QString& name) const
+{
+    return toDateTime(currentValue(name));
+}

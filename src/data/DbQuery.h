@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+class TDbConnection;
+
+// A statement with typed named parameters (:pName) and, for a SELECT, its
+// rows fetched into memory with a current row. Field names are matched
+// without regard to case; with duplicate names the first column counts.
+// Every failure throws DbError.
+class TDbQuery {
+public:
+    explicit TDbQuery(TDbConnection* connection);
+
+    TDbConnection* connection() const { return m_connection; }
+
+    void close();
+    void setSql(const QString& sql);
+    QString sql() const { return m_sql; }
+
+    // Parameters keep their values until the text changes or they are set again.
+    void setInteger(const QString& name, std::optional<qint64> value);
+    void setString(const QString& name, const QString& value);
+    void setBoolean(const QString& name, bool value);
+    void setFloat(const QString& name, std::optional<double> value);
+    void setDate(const QString& name, const QDateTime& value);
+
+    void open();      // runs a statement that returns rows
+    int execSql();    // runs a statement without rows; returns the rows changed
+    void refresh();   // runs the same statement again, keeping the row position if it still exists
+
+    bool active() const { return m_active; }
+    bool isEmpty() const { return m_rows.empty(); }
+    int recordCount() const { return int(m_rows.size()); }
+    int recNo() const { return m_current; } // 0-based, -1 when there is no row
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool moveTo(int row);
+
+    QStringList fieldNames() const { return m_fieldNames; }
+    int fieldIndex(const QString& name) const; // -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // Values of the current row; a missing field throws.
+    QVariant value(const QString& name) const;
+    bool isNull(const QString& name) const;
+    QString asString(const QString& name) const;
+    qint64 asInteger(const QString& name) const;
+    double asFloat(const QString& name) const;
+    bool asBoolean(const QString& name) const;
+    QDateTime asDateTime(const QString& name) const;
+
+    // Any row, for models that show the whole result.
+    QVariant valueAt(int row, int column) const { return m_rows[size_t(row)][column]; }
+    void setValueAt(int row, int column, const QVariant& value) { m_rows[size_t(row)][column] = value; }
+
+    // Text and conversions shared with models.
+    static QString toText(const QVariant& value);
+    static QDateTime toDateTime(const QVariant& value);
+
+private:
+    QVariant currentValue(const QString& name) const;
+    void run(bool expectRows);
+
+    TDbConnection* m_connection;
+    QString m_sql;
+    std::vector<std::pair<QString, QVariant>> m_params;
+    bool m_active = false;
+    QStringList m_fieldNames;
+    std::vector<QList<QVariant>> m_rows;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    int m_rowsAffected = 0;
+};
+
+// Date-times as stored in the database.
+QString DbDateTimeText(const QDateTime& moment);

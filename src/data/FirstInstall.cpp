@@ -1,0 +1,91 @@
+#include "data/FirstInstall.h"
+
+#include "core/Clock.h"
+#include "data/DbConnection.h"
+#include "data/DbError.h"
+#include "data/DbQuery.h"
+#include "data/DefaultToolTypes.h"
+#include "data/DemoData.h"
+#include "data/Schema.h"
+#include "data/TUser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+void insertToolTypes(TDbConnection& con)
+{
+    TDbQuery q(&con);
+    q.setSql(QStringLiteral("INSERT INTO tools_tip (TipId, Tip, IndexSort, Filters, FieldsInInfo, FieldsInTable, "
+                            "ImgIndex, FastBtn) VALUES (:pTipId, :pTip, :pIndexSort, :pFilters, :pFieldsInInfo, "
+                            ":pFieldsInTable, :pImgIndex, :pFastBtn)"));
+    int index = 0;
+    for (const DefaultToolType& type : DefaultToolTypes()) {
+        q.setInteger(QStringLiteral("pTipId"), index);
+        q.setString(QStringLiteral("pTip"), type.tip);
+        q.setInteger(QStringLiteral("pIndexSort"), index);
+        q.setString(QStringLiteral("pFilters"), type.filters);
+        q.setString(QStringLiteral("pFieldsInInfo"), type.fieldsInInfo);
+        q.setString(QStringLiteral("pFieldsInTable"), type.fieldsInTable);
+        q.setInteger(QStringLiteral("pImgIndex"), index);
+        q.setString(QStringLiteral("pFastBtn"), type.fastBtn);
+        q.execSql();
+        ++index;
+    }
+}
+
+void insertAdministrator(TDbConnection& con)
+{
+    TDbQuery q(&con);
+    q.setSql(QStringLiteral("INSERT INTO sotrudniki (UFIO, UTabNomer, UPosition, UWorkPlace, UStatusId, UStatus, "
+                            "ULogin, UPassword, UPasswordMD5, UDateCreation, UShow, UNotDel) VALUES (:pUFIO, '', "
+                            "'', '', 1, :pUStatus, 'admin', 'admin', :pMD5, NOW(), TRUE, TRUE)"));
+    q.setString(QStringLiteral("pUFIO"), QStringLiteral("Администратор"));
+    q.setString(QStringLiteral("pUStatus"), QStringLiteral("Кладовщик"));
+    q.setString(QStringLiteral("pMD5"), PasswordDigest(QStringLiteral("admin")));
+    q.execSql();
+}
+
+} // namespace
+
+QString CreateDatabaseFile(const QString& fileName, int demoTools)
+{
+    const QFileInfo target(fileName);
+    if (target.exists())
+        return QStringLiteral("The file already exists and is left as it is: %1").arg(target.absoluteFilePath());
+    if (!target.absoluteDir().exists())
+        return QStringLiteral("The folder does not exist: %1").arg(target.absolutePath());
+
+    // Built under a temporary name and renamed at the end, so that a failure
+    // never leaves a half-made database under the real name.
+    const QString building = target.absoluteFilePath() + QStringLiteral(".creating");
+    if (QFileInfo::exists(building))
+        return QStringLiteral("A file from an unfinished creation is in the way: %1").arg(building);
+    try {
+        {
+            TDbConnection con;
+            con.create(building);
+            con.startTransaction();
+            for (const QString& statement : SchemaStatements())
+                con.execDirect(statement);
+            insertToolTypes(con);
+            insertAdministrator(con);
+            if (demoTools > 0)
+                InsertDemoData(con, demoTools);
+            con.commit();
+            con.close();
+        }
+        if (!QFile::rename(building, target.absoluteFilePath())) {
+            QFile::remove(building);
+            return QStringLiteral("Cannot create %1 (the file appeared meanwhile or the folder is read-only)")
+                .arg(target.absoluteFilePath());
+        }
+        return QString();
+    } catch (const std::exception& e) {
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
+        return QStringLiteral("Cannot create %1: %2").arg(target.absoluteFilePath(), ExceptionText(e));
+    }
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class TConfig;
+class Tdm1;
+
+// Reloads the per-type lists of the configuration from tools_tip (and the
+// archiving day count from the settings). Runs at every login.
+void InitConfig(TConfig& config, Tdm1& dm);

@@ -91,19 +91,17 @@ bool IniFile::store(const Sections& sections)
         return true;
     }
     QString text;
-    bool first = true;
+    bool afterNamedSection = false; // named sections are set apart by one blank line
     for (const Section& section : sections) {
-        if (section.name.isEmpty() && section.lines.empty())
-            continue;
         if (!section.name.isEmpty()) {
-            if (!first)
+            if (afterNamedSection)
                 text += QStringLiteral("\r\n");
             text += QLatin1Char('[') + section.name + QStringLiteral("]\r\n");
+            afterNamedSection = true;
         }
         for (const Line& line : section.lines)
             text += (line.key.isEmpty() ? line.text : line.key + QLatin1Char('=') + line.value) +
                     QStringLiteral("\r\n");
-        first = false;
     }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+
+#include "core/Clock.h"
+#include "core/ProgramDir.h"
+#include "core/TConfig.h"
+#include "data/FirstInstall.h"
+#include "data/TUser.h"
+#include "data/Tdm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+// A test run in a fresh program folder with its own globals; everything it
+// touches is put back when the test ends, also when it fails.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        SetProgramDir(folder.path());
+    }
+
+    void TearDown() override
+    {
+        delete dm1;
+        dm1 = nullptr;
+        delete Config;
+        Config = nullptr;
+        delete CurrentUser;
+        CurrentUser = nullptr;
+        SetProgramDir(QString());
+        Clock::reset();
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    QString readFile(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Config and dm1 as the main window makes them.
+    void createGlobals()
+    {
+        Config = new TConfig();
+        dm1 = new Tdm1();
+        CurrentUser = new TUser();
+    }
+
+    // A first-install database beside the program.
+    void createDatabase(int demoTools = 0)
+    {
+        ASSERT_EQ(CreateDatabaseFile(path(QStringLiteral("kervala.mdb")), demoTools), QString());
+    }
+
+    QTemporaryDir folder;
+    ScriptedDialogs dialogs;
+};

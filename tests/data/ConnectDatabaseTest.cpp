@@ -1,0 +1,106 @@
+#include "Fixtures.h"
+#include "QtPrinters.h"
+
+#include "data/ConnectDatabase.h"
+
+#include <QDir>
+
+namespace {
+
+class ConnectDatabaseTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        createGlobals();
+    }
+
+    QString setting(const QString& key) const
+    {
+        return Config->Ini()->readString(QStringLiteral("Connect"), key, QStringLiteral("<missing>"));
+    }
+
+    void setSecondPlace(const QString& value)
+    {
+        Config->Ini()->writeString(QStringLiteral("Connect"), QStringLiteral("SerchDataBasePath"), value);
+    }
+
+    // A copy of a first-install database somewhere else.
+    QString elsewhere(const QString& name)
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("share"));
+        const QString file = path(QStringLiteral("share/") + name);
+        EXPECT_EQ(CreateDatabaseFile(file), QString());
+        return file;
+    }
+};
+
+TEST_F(ConnectDatabaseTest, FileBesideTheProgramWinsOverTheSecondPlace)
+{
+    createDatabase();
+    setSecondPlace(elsewhere(QStringLiteral("other.db")));
+    ASSERT_TRUE(ConnectDatabase(false));
+    EXPECT_EQ(setting(QStringLiteral("DataBasePath")), path(QStringLiteral("kervala.mdb")));
+    EXPECT_EQ(dm1->fdCon1.fileName(), path(QStringLiteral("kervala.mdb")));
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(ConnectDatabaseTest, SecondPlaceIsUsedAndRecorded)
+{
+    const QString copy = elsewhere(QStringLiteral("store copy.accdb"));
+    setSecondPlace(copy);
+    ASSERT_TRUE(ConnectDatabase(false));
+    EXPECT_EQ(setting(QStringLiteral("DataBasePath")), copy);
+}
+
+TEST_F(ConnectDatabaseTest, NoFileAnywhereReportsBothPlacesAndWritesTheEmptySecondPlace)
+{
+    EXPECT_FALSE(ConnectDatabase(false));
+    EXPECT_EQ(setting(QStringLiteral("DataBasePath")), QString());
+    EXPECT_EQ(setting(QStringLiteral("SerchDataBasePath")), QString()); // written so that it shows in the file
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("{93D1D044-10FB-402F-AEF4-C6C73611AAAF}\r\nФайл базы данных не "
+                                                    "найден:\r\nПути поиска:\r\n1. ") +
+                                         path(QStringLiteral("kervala.mdb")) + QStringLiteral("\r\n2. "));
+}
+
+TEST_F(ConnectDatabaseTest, ForeignFileGivesTheConnectionFailureAndIsLeftAlone)
+{
+    const QByteArray garbage("Standard Jet DB\0\0\0 not an SQLite file at all", 45);
+    writeFile(QStringLiteral("kervala.mdb"), garbage);
+    EXPECT_FALSE(ConnectDatabase(false));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral(
+        "{AE5AD7BD-A442-4287-83BC-FFF3B2D20B35}\r\nНе удалось подключится к файлу базы данных:\r\n") +
+        path(QStringLiteral("kervala.mdb")) + QStringLiteral("\r\nError: ")));
+    EXPECT_EQ(setting(QStringLiteral("DataBasePath")), path(QStringLiteral("kervala.mdb")));
+    QFile file(path(QStringLiteral("kervala.mdb")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("Err.log"), QStringLiteral("kervala.mdb")}));
+}
+
+TEST_F(ConnectDatabaseTest, ExclusiveHolderMakesASecondProgramFail)
+{
+    createDatabase();
+    TDbConnection otherProgram;
+    otherProgram.open(path(QStringLiteral("kervala.mdb")), kDatabasePassword, true);
+    EXPECT_FALSE(ConnectDatabase(false));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("locked")));
+    otherProgram.close();
+    EXPECT_TRUE(ConnectDatabase(true));
+}
+
+TEST_F(ConnectDatabaseTest, EnglishTextsFollowTheLanguage)
+{
+    Config->Ini()->writeInteger(QStringLiteral("Settings"), QStringLiteral("Language"), 1);
+    delete Config;
+    Config = new TConfig();
+    EXPECT_FALSE(ConnectDatabase(false));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("Database file not found:\r\nSearched paths:\r\n1. ")));
+}
+
+} // namespace

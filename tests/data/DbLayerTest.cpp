@@ -1,0 +1,222 @@
+#include "Fixtures.h"
+#include "QtPrinters.h"
+
+#include "data/DbError.h"
+#include "data/SqliteFunctions.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+
+// A first-install database opened on dm1.
+class DbLayerTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        createDatabase();
+        createGlobals();
+        dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
+    }
+
+    void exec(const QString& sql)
+    {
+        dm1->fdc1.setSql(sql);
+        dm1->fdc1.execSql();
+    }
+
+    QStringList column(const QString& sql, const QString& field)
+    {
+        TDbQuery& q = dm1->fdq1;
+        q.setSql(sql);
+        q.open();
+        QStringList values;
+        for (; !q.eof(); q.next())
+            values << q.asString(field);
+        return values;
+    }
+
+    void addTool(const QString& article, int kolvo = 0)
+    {
+        TDbQuery& c = dm1->fdc1;
+        c.setSql(QStringLiteral("INSERT INTO tools_sklad (Article, TipId, Kolvo, DateLastUse, Arhiv) "
+                                "VALUES (:pArticle, 1, :pKolvo, NOW(), :pArhiv)"));
+        c.setString(QStringLiteral("pArticle"), article);
+        c.setInteger(QStringLiteral("pKolvo"), kolvo);
+        c.setBoolean(QStringLiteral("pArhiv"), false);
+        c.execSql();
+    }
+};
+
+TEST_F(DbLayerTest, NowAndDateValueFollowTheProgramClock)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(14, 5, 9)));
+    addTool(QStringLiteral("GM-12"));
+    EXPECT_EQ(column(QStringLiteral("SELECT DateLastUse, DateValue(DateLastUse) AS D0, NOW() AS N FROM tools_sklad"),
+                     QStringLiteral("D0")),
+              QStringList{QStringLiteral("2026-03-10 00:00:00")});
+    EXPECT_EQ(dm1->fdq1.asDateTime(QStringLiteral("DateLastUse")), QDateTime(QDate(2026, 3, 10), QTime(14, 5, 9)));
+    EXPECT_EQ(dm1->fdq1.asString(QStringLiteral("N")), QStringLiteral("2026-03-10 14:05:09"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Article FROM tools_sklad WHERE DateLastUse BETWEEN #2026-03-10# AND "
+                                    "#2026-03-10 23:59:59#"),
+                     QStringLiteral("Article")),
+              QStringList{QStringLiteral("GM-12")});
+}
+
+TEST_F(DbLayerTest, TextComparisonAndLikeIgnoreCaseInEveryAlphabet)
+{
+    for (const char* article : {"ФРЕЗА-10", "фреза-12", "Сверло Ø5", "gm-12", "ЁЛКА"})
+        addTool(QString::fromUtf8(article));
+    const QString sql = QStringLiteral("SELECT Article FROM tools_sklad WHERE %1 ORDER BY Article");
+    EXPECT_EQ(column(sql.arg(QStringLiteral("Article='фреза-10'")), QStringLiteral("Article")),
+              QStringList{QStringLiteral("ФРЕЗА-10")});
+    EXPECT_EQ(column(sql.arg(QStringLiteral("Article LIKE '%ФрЕз%'")), QStringLiteral("Article")),
+              (QStringList{QStringLiteral("ФРЕЗА-10"), QStringLiteral("фреза-12")}));
+    EXPECT_EQ(column(sql.arg(QStringLiteral("Article LIKE 'GM%'")), QStringLiteral("Article")),
+              QStringList{QStringLiteral("gm-12")});
+    EXPECT_EQ(column(sql.arg(QStringLiteral("Article LIKE '%ёлка'")), QStringLiteral("Article")),
+              QStringList{QStringLiteral("ЁЛКА")});
+    EXPECT_EQ(column(sql.arg(QStringLiteral("Article LIKE 'сверло _5'")), QStringLiteral("Article")),
+              QStringList{QStringLiteral("Сверло Ø5")});
+    // Sorting ignores case too: "фреза-12" sorts after "ФРЕЗА-10".
+    EXPECT_EQ(column(sql.arg(QStringLiteral("Article LIKE '%-1%'")), QStringLiteral("Article")),
+              (QStringList{QStringLiteral("gm-12"), QStringLiteral("ФРЕЗА-10"), QStringLiteral("фреза-12")}));
+}
+
+TEST(LikeNoCaseTest, Wildcards)
+{
+    EXPECT_TRUE(LikeNoCase(QStringLiteral("%a%b%"), QStringLiteral("xxAyyBzz")));
+    EXPECT_FALSE(LikeNoCase(QStringLiteral("%a%b"), QStringLiteral("xxAyyBzz")));
+    EXPECT_TRUE(LikeNoCase(QStringLiteral("a\\%"), QStringLiteral("A%"), QLatin1Char('\\')));
+    EXPECT_FALSE(LikeNoCase(QStringLiteral("a\\%"), QStringLiteral("Ab"), QLatin1Char('\\')));
+    EXPECT_TRUE(LikeNoCase(QStringLiteral(""), QStringLiteral("")));
+    EXPECT_FALSE(LikeNoCase(QStringLiteral("_"), QStringLiteral("")));
+}
+
+TEST_F(DbLayerTest, TypedParametersBindNullsAndFieldsAreFoundByName)
+{
+    TDbQuery& c = dm1->fdc1;
+    c.setSql(QStringLiteral("INSERT INTO tools_sklad (Article, TipId, D, Z, DateLastUse, Arhiv) "
+                            "VALUES (:pArticle, :pTipId, :pD, :pZ, :pDate, :pArhiv)"));
+    c.setString(QStringLiteral("pArticle"), QStringLiteral("A-1"));
+    c.setInteger(QStringLiteral("pTipId"), 3);
+    c.setFloat(QStringLiteral("pD"), std::nullopt);
+    c.setInteger(QStringLiteral("pZ"), std::nullopt);
+    c.setDate(QStringLiteral("pDate"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    c.setBoolean(QStringLiteral("pArhiv"), true);
+    EXPECT_EQ(c.execSql(), 1);
+
+    TDbQuery& q = dm1->fdq1;
+    q.setSql(QStringLiteral("SELECT T.*, tools_sklad.* FROM tools_sklad LEFT JOIN tools_tip AS T ON "
+                            "tools_sklad.TipId = T.TipId"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_TRUE(q.isNull(QStringLiteral("d")));
+    EXPECT_TRUE(q.isNull(QStringLiteral("Z")));
+    EXPECT_EQ(q.asInteger(QStringLiteral("z")), 0);
+    EXPECT_TRUE(q.asBoolean(QStringLiteral("ARHIV")));
+    EXPECT_EQ(q.asString(QStringLiteral("tip")), QStringLiteral("Фасочная фреза"));
+    EXPECT_EQ(q.asString(QStringLiteral("DateLastUse")), QStringLiteral("2026-01-02 03:04:05"));
+    // Both tables have TipId; the first column of that name counts.
+    EXPECT_EQ(q.fieldIndex(QStringLiteral("TipId")), 0);
+    EXPECT_THROW(q.value(QStringLiteral("NoSuchField")), DbError);
+
+    c.setSql(QStringLiteral("UPDATE tools_sklad SET Kolvo=:pKolvo WHERE ToolId=:pToolId"));
+    c.setInteger(QStringLiteral("pKolvo"), 1);
+    EXPECT_THROW(c.execSql(), DbError); // pToolId not given
+}
+
+TEST_F(DbLayerTest, RollbackLeavesNothingAndCommitKeeps)
+{
+    dm1->fdCon1.startTransaction();
+    addTool(QStringLiteral("ROLLED-BACK"));
+    dm1->fdCon1.rollback();
+    dm1->fdCon1.startTransaction();
+    addTool(QStringLiteral("KEPT"));
+    dm1->fdCon1.commit();
+    EXPECT_EQ(column(QStringLiteral("SELECT Article FROM tools_sklad"), QStringLiteral("Article")),
+              QStringList{QStringLiteral("KEPT")});
+    EXPECT_FALSE(dm1->fdCon1.inTransaction());
+}
+
+TEST_F(DbLayerTest, StatementsOfTheProgramRunUnchanged)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    addTool(QStringLiteral("GM-12"), 5);
+    exec(QStringLiteral("UPDATE tools_sklad SET KolvoRed=6, KolvoYellow=8, KolvoGreen=10"));
+    exec(QStringLiteral("INSERT INTO tools_vidano (ToolId, OperatorId, KladovshikId, WorkPlace, PartName, "
+                        "KolvoVidano, DateOper) VALUES (1, 1, 1, 'Цех', 'Вал', 2, NOW())"));
+
+    TDbQuery& c = dm1->fdc1;
+    c.setSql(QStringLiteral("UPDATE tools_sklad SET Kolvo=Kolvo-:pKolvoVidat, KolvoNew=KolvoNew-:pKolvoNewVidat, "
+                            "KolvoVCehu=KolvoVCehu+:pKolvoVidat, DateLastUse=NOW(), Arhiv=:pArhiv WHERE "
+                            "ToolId=:pToolId"));
+    c.setInteger(QStringLiteral("pKolvoVidat"), 2);
+    c.setInteger(QStringLiteral("pKolvoNewVidat"), 0);
+    c.setBoolean(QStringLiteral("pArhiv"), false);
+    c.setInteger(QStringLiteral("pToolId"), 1);
+    c.execSql();
+
+    exec(QStringLiteral("DELETE FROM tools_zakupka"));
+    exec(QStringLiteral("INSERT INTO tools_zakupka (ToolId, FlagRed, FlagYellow, KolvoKupit) SELECT ToolId, "
+                        "Kolvo<=KolvoRed, Kolvo<=KolvoYellow, KolvoGreen-Kolvo FROM tools_sklad WHERE "
+                        "Kolvo<=KolvoYellow AND Arhiv=False"));
+    EXPECT_EQ(column(QStringLiteral("SELECT FlagRed, FlagYellow, KolvoKupit FROM tools_zakupka WHERE FlagRed=TRUE"),
+                     QStringLiteral("KolvoKupit")),
+              QStringList{QStringLiteral("7")});
+
+    const QString userTools = QStringLiteral(
+        "SELECT TOP 300 tools_vidano.KolvoVidano, DateValue(tools_vidano.DateOper) AS DateOper, tools_sklad.*, "
+        "tools_tip.Tip FROM (tools_vidano LEFT JOIN tools_sklad ON tools_vidano.ToolId = tools_sklad.ToolId) LEFT "
+        "JOIN tools_tip ON tools_sklad.TipId = tools_tip.TipId WHERE tools_vidano.OperatorId=:pOperatorId ORDER BY "
+        "tools_sklad.Article");
+    TDbQuery& q = dm1->fdq1;
+    q.setSql(userTools);
+    q.setInteger(QStringLiteral("pOperatorId"), 1);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.asString(QStringLiteral("DateOper")), QStringLiteral("2026-03-10 00:00:00"));
+    EXPECT_EQ(q.asInteger(QStringLiteral("Kolvo")), 3);
+    EXPECT_EQ(q.asInteger(QStringLiteral("KolvoVCehu")), 2);
+
+    const QString movements = QStringLiteral(
+        "SELECT tools_vidano.*, tools_sklad.Article, operator.UFIO AS OperFIO, kladovshik.UFIO AS KladFIO FROM "
+        "((tools_vidano LEFT JOIN tools_sklad ON tools_vidano.ToolId = tools_sklad.ToolId) LEFT JOIN sotrudniki AS "
+        "operator ON tools_vidano.OperatorId = operator.UserId) LEFT JOIN sotrudniki AS kladovshik ON "
+        "tools_vidano.KladovshikId = kladovshik.UserId WHERE (tools_sklad.Article LIKE '%gm%' OR "
+        "tools_sklad.Article LIKE '%12%') AND tools_vidano.DateOper BETWEEN #2026-01-01# AND #2026-03-10 "
+        "23:59:59# ORDER BY DateOper DESC");
+    EXPECT_EQ(column(movements, QStringLiteral("OperFIO")), QStringList{QStringLiteral("Администратор")});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(ToolId) AS Cnt FROM tools_vidano WHERE OperatorId<>2"),
+                     QStringLiteral("Cnt")),
+              QStringList{QStringLiteral("1")});
+}
+
+TEST_F(DbLayerTest, ExclusiveModeKeepsOtherConnectionsOut)
+{
+    dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), true);
+    TDbConnection second;
+    EXPECT_THROW(second.open(path(QStringLiteral("kervala.mdb")), QString(), false), DbError);
+    EXPECT_FALSE(second.connected());
+
+    dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
+    EXPECT_NO_THROW(second.open(path(QStringLiteral("kervala.mdb")), QString(), false));
+}
+
+TEST_F(DbLayerTest, ReadOnlyFileReadsButRefusesWrites)
+{
+    dm1->fdCon1.close();
+    const QString file = path(QStringLiteral("kervala.mdb"));
+    if (getuid() == 0)
+        GTEST_SKIP() << "root writes to read-only files";
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    dm1->fdCon1.open(file, QString(), false);
+    EXPECT_EQ(column(QStringLiteral("SELECT ULogin FROM sotrudniki"), QStringLiteral("ULogin")),
+              QStringList{QStringLiteral("admin")});
+    EXPECT_THROW(addTool(QStringLiteral("X")), DbError);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace

@@ -39,6 +39,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->splLeft->setSizes({360, 10000});
     ui->splRight->setSizes({10000, 320});
     SetupFastButtons(this);
+    ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
+    ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
     connectCommands();
     FormCreate();
 }
@@ -106,7 +108,9 @@ void TfrmMain::mniLoginClick()
     ApplyUserRights();
     InitConfig(*Config, *dm1);
     FillToolTypes(ui->cbbTip, this, *dm1);
+    // The filter panel is reset to the panels of type index 0 here once it exists.
     LoadMainOptions();
+    // The webcam menu is rebuilt here once webcam scanning exists.
     ui->pgcMain->setCurrentWidget(ui->tsTools);
     ui->pgcTools->setCurrentWidget(ui->tsSklad);
     ui->pgcFastBtn->setCurrentWidget(ui->tsFastMill);

@@ -2,11 +2,172 @@
 
 #include "ui_FLogin.h"
 
+#include "core/Dialogs.h"
+#include "core/LogError.h"
+#include "core/TConfig.h"
+#include "data/TUser.h"
+#include "data/Tdm1.h"
+
+#include <QKeyEvent>
+
 TfrmLogin* frmLogin = nullptr;
+
+namespace {
+const QString kLoginPassword = QStringLiteral("LoginPassword");
+const QString kMask = QStringLiteral("*****");
+} // namespace
+
+QString FilterPasswordText(const QString& typed)
+{
+    QString result;
+    for (QChar c : typed) {
+        if (c == QLatin1Char(','))
+            c = QLatin1Char('.');
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('_'))
+            result += c;
+    }
+    return result;
+}
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmLogin>())
 {
     ui->setupUi(this);
+    // No title-bar buttons: the dialog ends through its own buttons only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(sizeHint().expandedTo(QSize(249, 148)));
+    ui->edtPassword->installEventFilter(this);
+    connect(ui->cbbLogin, &QComboBox::editTextChanged, this, &TfrmLogin::cbbLoginChange);
+    connect(ui->btnEnter, &QPushButton::clicked, this, &TfrmLogin::btnEnterClick);
+    connect(ui->btnOtmena, &QPushButton::clicked, this, &TfrmLogin::btnOtmenaClick);
 }
 
 TfrmLogin::~TfrmLogin() = default;
+
+void TfrmLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmLogin::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TfrmLogin::clearInputs()
+{
+    ui->cbbLogin->setEditText(QString());
+    ui->edtPassword->clear();
+    FPasswordMD5.clear();
+}
+
+void TfrmLogin::FormShow()
+{
+    if (!CurrentUser || !Config) {
+        LogError(QStringLiteral("{99A26B37-311E-4134-B822-1803598A566F}"), true,
+                 Msg(QStringLiteral("Ошибка инициализации формы."), QStringLiteral("Form initialization error.")));
+        reject();
+        return;
+    }
+    CurrentUser->Clear();
+    FLogPass.clear();
+    ui->cbbLogin->clear();
+    try {
+        QStringList pairs = Config->Ini()->readSectionValues(kLoginPassword);
+        pairs.sort(Qt::CaseInsensitive);
+        QStringList logins;
+        for (const QString& pair : pairs) {
+            const QString login = pair.section(QLatin1Char('='), 0, 0);
+            FLogPass.setValue(login, pair.section(QLatin1Char('='), 1));
+            logins << login.trimmed();
+        }
+        logins.sort(Qt::CaseInsensitive);
+        ui->cbbLogin->addItems(logins);
+    } catch (...) {
+        LogError(QStringLiteral("{19B083AB-54EA-406F-98EF-19C930F880C3}"), true);
+    }
+    clearInputs();
+    ui->chkSaveLogPass->setChecked(
+        Config->Ini()->readBool(QStringLiteral("FLogin"), QStringLiteral("SaveLoginPassword"), false));
+    ui->cbbLogin->setFocus();
+}
+
+void TfrmLogin::cbbLoginChange()
+{
+    const QString digest = FLogPass.value(ui->cbbLogin->currentText().trimmed());
+    if (digest.isEmpty())
+        return;
+    ui->edtPassword->setText(kMask);
+    FPasswordMD5 = digest.trimmed();
+    ui->btnEnter->setFocus();
+}
+
+bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    // Typed characters pass the password filter; pasted text does not.
+    if (watched == ui->edtPassword && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text[0].isPrint()) {
+            const QString allowed = FilterPasswordText(text);
+            if (allowed != text) {
+                if (!allowed.isEmpty())
+                    ui->edtPassword->insert(allowed);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmLogin::btnEnterClick()
+{
+    const QString login = ui->cbbLogin->currentText().trimmed();
+    const QString password = ui->edtPassword->text().trimmed();
+    if (login.size() < 3 || password.size() < 3) {
+        ShowMessage(Msg(QStringLiteral("Логин и Пароль минимум 3 символа."),
+                        QStringLiteral("Login and Password are at least 3 characters long.")));
+        return;
+    }
+    const QString digest = (password == kMask && !FPasswordMD5.isEmpty()) ? FPasswordMD5 : PasswordDigest(password);
+    TDbQuery& q = dm1->fdq1;
+    try {
+        q.close();
+        q.setSql(QStringLiteral("SELECT * FROM sotrudniki WHERE ULogin=:pULogin AND UPasswordMD5=:pUPasswordMD5"));
+        q.setString(QStringLiteral("pULogin"), login);
+        q.setString(QStringLiteral("pUPasswordMD5"), digest);
+        q.open();
+        clearInputs();
+        if (q.isEmpty()) {
+            CurrentUser->Clear();
+            q.close();
+            ShowMessage(Msg(QStringLiteral("Неверный Логин или Пароль."), QStringLiteral("Invalid Username or Password.")));
+            return;
+        }
+        CurrentUser->SetUser(&q);
+        IniFile& ini = *Config->Ini();
+        ini.writeBool(QStringLiteral("FLogin"), QStringLiteral("SaveLoginPassword"), ui->chkSaveLogPass->isChecked());
+        if (ui->chkSaveLogPass->isChecked() && CurrentUser->Login() != QLatin1String("admin"))
+            ini.writeString(kLoginPassword, CurrentUser->Login(), digest);
+        else
+            ini.deleteKey(kLoginPassword, CurrentUser->Login());
+        q.close();
+        accept();
+    } catch (...) {
+        q.close();
+        LogError(QStringLiteral("{600DA854-E501-48E4-A019-0ACD5653D119}"), true);
+    }
+}
+
+void TfrmLogin::btnOtmenaClick()
+{
+    reject();
+}
+
+void TfrmLogin::FormClose()
+{
+    FLogPass.clear();
+    ui->cbbLogin->clear();
+    clearInputs();
+}

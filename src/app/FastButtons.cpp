@@ -3,6 +3,7 @@
 #include "catalogue/ToolTypeImages.h"
 #include "core/LogError.h"
 #include "data/Tdm1.h"
+#include "data/ToolTypes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,9 +62,7 @@ void FillToolTypes(QComboBox* cbbTip, QWidget* window, Tdm1& dm)
     cbbTip->clear();
     try {
         TDbQuery& q = dm.fdq1;
-        q.close();
-        q.setSql(QStringLiteral("SELECT * FROM tools_tip ORDER BY IndexSort"));
-        q.open();
+        OpenToolTypes(q);
         for (int i = 0; !q.eof(); ++i, q.next()) {
             const int imageIndex = q.isNull(QStringLiteral("ImgIndex")) ? -1 : int(q.asInteger(QStringLiteral("ImgIndex")));
             cbbTip->addItem(ToolTypeIcon(imageIndex), q.asString(QStringLiteral("Tip")).trimmed());

@@ -48,13 +48,13 @@ TDbConnection::~TDbConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-void TDbConnection::open(const QString& fileName, const QString& /*password*/, bool exclusive)
+// Opens the file through the URI and readies the connection; prepare runs
+// the engine-specific steps, and any failure closes the connection again.
+void TDbConnection::openUriFile(const QString& fileName, const char* mode, const QString& options,
+                                const std::function<void(sqlite3*)>& prepare)
 {
-    close();
-    if (!QFileInfo(fileName).isFile())
-        throw DbError(QStringLiteral("The file does not exist: ") + fileName);
-    m_db.setDatabaseName(openUri(fileName, "rw"));
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+    m_db.setDatabaseName(openUri(fileName, mode));
+    m_db.setConnectOptions(options);
     if (!m_db.open())
         throw DbError(m_db.lastError().text());
     m_fileName = fileName;
@@ -63,6 +63,19 @@ void TDbConnection::open(const QString& fileName, const QString& /*password*/, b
         if (!handle)
             throw DbError(QStringLiteral("The SQLite driver gave no connection handle."));
         RegisterSqlFunctions(handle);
+        prepare(handle);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void TDbConnection::open(const QString& fileName, const QString& /*password*/, bool exclusive)
+{
+    close();
+    if (!QFileInfo(fileName).isFile())
+        throw DbError(QStringLiteral("The file does not exist: ") + fileName);
+    openUriFile(fileName, "rw", QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"), [&](sqlite3* handle) {
         // Reading the schema proves the file is a database we can use: a
         // foreign or damaged file fails here, not at the first query.
         execDirect(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -75,10 +88,7 @@ void TDbConnection::open(const QString& fileName, const QString& /*password*/, b
         // A read-only file cannot change its mode and needs none.
         if (!sqlite3_db_readonly(handle, "main"))
             execDirect(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    } catch (...) {
-        close();
-        throw;
-    }
+    });
     m_exclusive = exclusive;
 }
 
@@ -87,21 +97,8 @@ void TDbConnection::create(const QString& fileName)
     close();
     if (QFileInfo::exists(fileName))
         throw DbError(QStringLiteral("The file already exists: ") + fileName);
-    m_db.setDatabaseName(openUri(fileName, "rwc"));
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    if (!m_db.open())
-        throw DbError(m_db.lastError().text());
-    m_fileName = fileName;
-    try {
-        sqlite3* handle = sqliteHandle(m_db);
-        if (!handle)
-            throw DbError(QStringLiteral("The SQLite driver gave no connection handle."));
-        RegisterSqlFunctions(handle);
-        execDirect(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    } catch (...) {
-        close();
-        throw;
-    }
+    openUriFile(fileName, "rwc", QStringLiteral("QSQLITE_OPEN_URI"),
+                [&](sqlite3*) { execDirect(QStringLiteral("PRAGMA journal_mode=DELETE")); });
 }
 
 void TDbConnection::close()

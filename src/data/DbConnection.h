@@ -3,6 +3,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
+struct sqlite3;
+
 // One connection to a database file. Statements come in the Access dialect
 // and are translated on the way (see AccessDialect.h).
 class TDbConnection {
@@ -35,6 +39,9 @@ public:
     QSqlDatabase& database() { return m_db; }
 
 private:
+    void openUriFile(const QString& fileName, const char* mode, const QString& options,
+                     const std::function<void(sqlite3*)>& prepare);
+
     QString m_name;
     QSqlDatabase m_db;
     QString m_fileName;

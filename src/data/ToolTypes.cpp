@@ -5,6 +5,13 @@
 #include "data/FieldLists.h"
 #include "data/Tdm1.h"
 
+void OpenToolTypes(TDbQuery& query)
+{
+    query.close();
+    query.setSql(QStringLiteral("SELECT * FROM tools_tip ORDER BY IndexSort"));
+    query.open();
+}
+
 void InitConfig(TConfig& config, Tdm1& dm)
 {
     const int days = config.Ini()->readInteger(QStringLiteral("Settings"), QStringLiteral("DaysMoveToolInArhiv"), 365);
@@ -16,9 +23,7 @@ void InitConfig(TConfig& config, Tdm1& dm)
     const QString purchaseExtras = PurchaseExtras(config.Lang());
     try {
         TDbQuery& q = dm.fdq1;
-        q.close();
-        q.setSql(QStringLiteral("SELECT * FROM tools_tip ORDER BY IndexSort"));
-        q.open();
+        OpenToolTypes(q);
         for (int i = 0; !q.eof(); ++i, q.next()) {
             const QString tipId = q.asString(QStringLiteral("TipId"));
             const QString tip = q.asString(QStringLiteral("Tip"));

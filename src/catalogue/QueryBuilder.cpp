@@ -1,0 +1,6 @@
+#include "catalogue/QueryBuilder.h"
+
+QString BuildCatalogueQuery(const FilterState&)
+{
+    return QString();
+}

@@ -9,7 +9,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 constexpr int kTools = 100000;
 
@@ -50,13 +51,13 @@ void ByToolId(benchmark::State& state)
 }
 void ByQRCode(benchmark::State& state)
 {
-    run(state, QStringLiteral("SELECT TOP 1 * FROM tools_sklad WHERE QRCode=:pQRCode"), QStringLiteral("pQRCode"),
-        QStringLiteral("46154321"));
+    run(state, QStringLiteral("SELECT TOP 1 * FROM tools_sklad WHERE QRCode=:pQRCode"),
+        QStringLiteral("pQRCode"), QStringLiteral("46154321"));
 }
 void ByArticle(benchmark::State& state)
 {
-    run(state, QStringLiteral("SELECT * FROM tools_sklad WHERE Article=:pArticle"), QStringLiteral("pArticle"),
-        QStringLiteral("kv-26-054321"));
+    run(state, QStringLiteral("SELECT * FROM tools_sklad WHERE Article=:pArticle"),
+        QStringLiteral("pArticle"), QStringLiteral("kv-26-054321"));
 }
 void ByLogin(benchmark::State& state)
 {
@@ -65,14 +66,16 @@ void ByLogin(benchmark::State& state)
 }
 void IssuedToOperator(benchmark::State& state)
 {
-    run(state, QStringLiteral("SELECT TOP 300 tools_vidano.*, tools_sklad.Article FROM tools_vidano LEFT JOIN "
-                              "tools_sklad ON tools_vidano.ToolId = tools_sklad.ToolId WHERE "
-                              "tools_vidano.OperatorId=3"),
+    run(state,
+        QStringLiteral("SELECT TOP 300 tools_vidano.*, tools_sklad.Article FROM tools_vidano LEFT JOIN "
+                       "tools_sklad ON tools_vidano.ToolId = tools_sklad.ToolId WHERE "
+                       "tools_vidano.OperatorId=3"),
         {}, {});
 }
 void ArticleLikeFirst300(benchmark::State& state)
 {
-    run(state, QStringLiteral("SELECT TOP 300 * FROM tools_sklad WHERE Article LIKE '%-12-%' ORDER BY Article"), {},
+    run(state,
+        QStringLiteral("SELECT TOP 300 * FROM tools_sklad WHERE Article LIKE '%-12-%' ORDER BY Article"), {},
         {});
 }
 

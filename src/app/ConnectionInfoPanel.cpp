@@ -8,7 +8,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 const QString kPanelName = QStringLiteral("pnlConnectInfo");
 
@@ -52,14 +53,18 @@ void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& i
         QFrame* panel = panelOf(window);
         qDeleteAll(panel->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
 
-        const QString dataBasePath = ini.readString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"), QString());
+        const QString dataBasePath =
+            ini.readString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"), QString());
         const QString localIPAddresses =
             ini.readString(QStringLiteral("Connect"), QStringLiteral("LocalIPAddresses"), QString());
-        const QString localIP = ini.readString(QStringLiteral("Connect"), QStringLiteral("LocalIP"), QString());
+        const QString localIP =
+            ini.readString(QStringLiteral("Connect"), QStringLiteral("LocalIP"), QString());
         const QString port = ini.readString(QStringLiteral("MobScan"), QStringLiteral("Port"), QString());
-        const QString comPort = ini.readString(QStringLiteral("ProScan"), QStringLiteral("ComPortActiv"), QString());
+        const QString comPort =
+            ini.readString(QStringLiteral("ProScan"), QStringLiteral("ComPortActiv"), QString());
 
-        addLabel(panel, dataBasePath.isEmpty() ? QStringLiteral("Not connected") : QStringLiteral("Connected"), true,
+        addLabel(panel,
+                 dataBasePath.isEmpty() ? QStringLiteral("Not connected") : QStringLiteral("Connected"), true,
                  0, 4);
         const std::pair<QString, QString> lines[] = {
             {QStringLiteral("DBPath: "), dataBasePath}, {QStringLiteral("IPs: "), localIPAddresses},

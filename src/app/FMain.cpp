@@ -4,21 +4,27 @@
 
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/FilterPanel.h"
 #include "core/Dialogs.h"
 #include "core/TConfig.h"
 #include "data/ConnectDatabase.h"
 #include "data/TUser.h"
-#include "data/ToolTypes.h"
 #include "data/Tdm1.h"
+#include "data/ToolTypes.h"
 #include "staff/FLogin.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QToolButton>
 
 TfrmMain* frmMain = nullptr;
 
-namespace {
+namespace
+{
 const QString kSiteAddress = QStringLiteral("https://kervala.ru");
 const QString kContactAddress = QStringLiteral("kervala@kervala.ru");
 } // namespace
@@ -39,6 +45,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->splLeft->setSizes({360, 10000});
     ui->splRight->setSizes({10000, 320});
     SetupFastButtons(this);
+    createFilterPanel();
     ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
     ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
     connectCommands();
@@ -48,6 +55,58 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
 TfrmMain::~TfrmMain()
 {
     FormDestroy();
+}
+
+void TfrmMain::createFilterPanel()
+{
+    FilterControls c;
+    c.cbbArticle = ui->cbbArticle;
+    c.cbbTip = ui->cbbTip;
+    c.mniArticleSplit1 = ui->mniArticleSplit1;
+    c.mniArticleSplit2 = ui->mniArticleSplit2;
+    c.mniArticleSplit3 = ui->mniArticleSplit3;
+    c.mniArticleHistori = ui->mniArticleHistori;
+    c.mniArticleHistori20 = ui->mniArticleHistori20;
+    c.mniArticleHistori100 = ui->mniArticleHistori100;
+    c.mniArticleHistori500 = ui->mniArticleHistori500;
+    c.chkKolvoBolshe0 = ui->chkKolvoBolshe0;
+    c.chkArhiv = ui->chkArhiv;
+    c.cbbOperator = ui->cbbOperator;
+    c.cbbOperatorId = ui->cbbOperatorId;
+    c.cbbKladovshik = ui->cbbKladovshik;
+    c.cbbKladovshikId = ui->cbbKladovshikId;
+    c.clndrpckrDateOt = ui->clndrpckrDateOt;
+    c.clndrpckrDateDo = ui->clndrpckrDateDo;
+    c.pnlToolAddEdit = ui->pnlToolAddEdit;
+    c.filterArea = ui->pnlFilter;
+    c.pgcTools = ui->pgcTools;
+    c.pages = {ui->tsSklad, ui->tsVidano, ui->tsPeretochka, ui->tsSpisano, ui->tsZakupka};
+    FFilter = new TFilterPanel(c, ui->pnlFilter, this);
+    connect(FFilter, &TFilterPanel::filterChanged, this, &TfrmMain::SelectToolsByFilter);
+
+    for (QToolButton* button : ui->pnlFastBtn->findChildren<QToolButton*>())
+        if (button->property("typeIndex").isValid())
+            connect(button, &QToolButton::clicked, this,
+                    [this, button] { FFilter->FastButtonClick(button); });
+    for (QMenu* menu :
+         {ui->pmFreza, ui->pmFrezaFaska, ui->pmFrezaSfera, ui->pmFrezaDisk, ui->pmFrezaRezba, ui->pmSverlo})
+        for (QAction* item : menu->actions())
+            connect(item, &QAction::triggered, this, [this, item] { FFilter->FastButtonClick(item); });
+    connect(ui->btnClearAll, &QToolButton::clicked, FFilter, &TFilterPanel::ClearAll);
+    connect(ui->mniClearAll, &QAction::triggered, FFilter, &TFilterPanel::ClearAll);
+    connect(ui->mniAllFilter, &QAction::triggered, FFilter, &TFilterPanel::ShowAllFilters);
+    // Switching the catalogue page queries the new page.
+    connect(ui->pgcTools, &QTabWidget::currentChanged, this, &TfrmMain::SelectToolsByFilter);
+    ui->pnlLeft->installEventFilter(this);
+}
+
+void TfrmMain::SelectToolsByFilter()
+{
+    if (!dm1 || !dm1->fdCon1.connected())
+        return;
+    if (::SelectToolsByFilter(*dm1, FFilter->ReadState())) {
+        // The grid's columns and the tool information follow the new rows here.
+    }
 }
 
 void TfrmMain::connectCommands()
@@ -108,7 +167,8 @@ void TfrmMain::mniLoginClick()
     ApplyUserRights();
     InitConfig(*Config, *dm1);
     FillToolTypes(ui->cbbTip, this, *dm1);
-    // The filter panel is reset to the panels of type index 0 here once it exists.
+    FFilter->HideFilterPanels(true, true);
+    FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(0));
     LoadMainOptions();
     // The webcam menu is rebuilt here once webcam scanning exists.
     ui->pgcMain->setCurrentWidget(ui->tsTools);
@@ -120,9 +180,12 @@ void TfrmMain::mniLoginClick()
 
 void TfrmMain::ApplyUserRights()
 {
-    const std::initializer_list<QAction*> movementItems{ui->mniSerchScan->menuAction(), ui->mniToolSkladVidat,
-                                                        ui->mniToolSkladPostuplenie,    ui->mniQRСode,
-                                                        ui->mniVidanoVernut,            ui->mniPeretochkaVernut};
+    const std::initializer_list<QAction*> movementItems{ui->mniSerchScan->menuAction(),
+                                                        ui->mniToolSkladVidat,
+                                                        ui->mniToolSkladPostuplenie,
+                                                        ui->mniQRСode,
+                                                        ui->mniVidanoVernut,
+                                                        ui->mniPeretochkaVernut};
     const bool admin = CurrentUser->Login() == QLatin1String("admin");
     const int status = CurrentUser->StatusId();
     const bool operatorOnly = !admin && status == 0;
@@ -136,13 +199,17 @@ void TfrmMain::ApplyUserRights()
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsPeretochka), !operatorOnly);
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsSpisano), !operatorOnly);
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsZakupka), !operatorOnly && !technologist);
-    ui->dbgrdhUsers->setProperty("popupMenu", (operatorOnly || technologist) ? QString() : QStringLiteral("pmUsers"));
+    ui->dbgrdhUsers->setProperty("popupMenu",
+                                 (operatorOnly || technologist) ? QString() : QStringLiteral("pmUsers"));
 }
 
 void TfrmMain::pgcMainChange()
 {
-    // The employee boxes of the movement pages are reloaded here, then the
-    // current catalogue page or the employees list is queried again.
+    FFilter->LoadOperatorList();
+    FFilter->LoadKladovshikList();
+    if (ui->pgcMain->currentWidget() == ui->tsTools)
+        SelectToolsByFilter();
+    // The employees page queries its list here once it exists.
 }
 
 void TfrmMain::mnifrmMainCloseClick()
@@ -175,6 +242,10 @@ void TfrmMain::statBarMouseLeave()
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->pnlLeft && event->type() == QEvent::ContextMenu) {
+        ui->pmFilter->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     if (watched == ui->statBar) {
         if (event->type() == QEvent::MouseButtonRelease)
             statBarClick(static_cast<QMouseEvent*>(event)->position().toPoint());

@@ -7,13 +7,16 @@
 #include <memory>
 
 class QLabel;
+class TFilterPanel;
 
-namespace Ui {
+namespace Ui
+{
 class TfrmMain;
 }
 
 // The main window: menus, the catalogue and employees pages, status bar.
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -32,6 +35,9 @@ public:
     void pgcMainChange();
     void statBarClick(const QPoint& position);
     void statBarMouseLeave();
+    void SelectToolsByFilter();
+
+    TFilterPanel* filterPanel() const { return FFilter; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +50,7 @@ private:
     void ApplyUserRights();
     void setStatusText(int panel, const QString& text);
     void connectCommands();
+    void createFilterPanel();
 
     void mniToolInfoViewTextClick();
     void mniToolInfoViewTableClick();
@@ -54,6 +61,7 @@ private:
     std::unique_ptr<Ui::TfrmMain> ui;
     QLabel* FStatusPanel0 = nullptr;
     QLabel* FStatusPanel1 = nullptr;
+    TFilterPanel* FFilter = nullptr;
     // Options are loaded by a login; until then the window holds design-time
     // states, which must not overwrite the stored ones at close.
     bool FOptionsLoaded = false;

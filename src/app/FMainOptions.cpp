@@ -4,13 +4,15 @@
 
 #include "ui_FMain.h"
 
+#include "catalogue/ClearControl.h"
 #include "core/ListFiles.h"
 #include "core/LogError.h"
 #include "core/TConfig.h"
 
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 const QString kSettings = QStringLiteral("Settings");
 
@@ -71,15 +73,16 @@ void TfrmMain::LoadMainOptions()
                              {{"KolvoVCehu", ui->mniKolvoVCehu}, false},
                              {{"KolvoNew", ui->mniKolvoNew}, false}});
 
-        ui->chkKolvoBolshe0->setChecked(ini.readBool(kSettings, QStringLiteral("KolvoBolshe0"), false));
+        ClearControl(ui->chkKolvoBolshe0, ini.readBool(kSettings, QStringLiteral("KolvoBolshe0"), false));
         if (ui->chkKolvoBolshe0->isChecked())
-            ui->chkArhiv->setChecked(false);
+            ClearControl(ui->chkArhiv, false);
 
         ui->mniSerchProScan->setChecked(ini.readBool(kSettings, QStringLiteral("SerchProScan"), false));
         ui->mniSerchMobScan->setChecked(ini.readBool(kSettings, QStringLiteral("SerchMobScan"), false));
         ui->mniSerchWebScan->setChecked(ini.readBool(kSettings, QStringLiteral("SerchWebScan"), false));
         ui->btnSerchWebScan->setVisible(ui->mniSerchWebScan->isChecked());
-        ui->mniSerchWebScanAutoOff->setChecked(ini.readBool(kSettings, QStringLiteral("SerchWebScanAutoOff"), true));
+        ui->mniSerchWebScanAutoOff->setChecked(
+            ini.readBool(kSettings, QStringLiteral("SerchWebScanAutoOff"), true));
 
         if (ini.readBool(kSettings, QStringLiteral("ToolInfoViewText"), true))
             mniToolInfoViewTextClick();
@@ -130,7 +133,8 @@ void TfrmMain::SaveMainOptions()
         ini.writeBool(kSettings, QStringLiteral("SerchProScan"), ui->mniSerchProScan->isChecked());
         ini.writeBool(kSettings, QStringLiteral("SerchMobScan"), ui->mniSerchMobScan->isChecked());
         ini.writeBool(kSettings, QStringLiteral("SerchWebScan"), ui->mniSerchWebScan->isChecked());
-        ini.writeBool(kSettings, QStringLiteral("SerchWebScanAutoOff"), ui->mniSerchWebScanAutoOff->isChecked());
+        ini.writeBool(kSettings, QStringLiteral("SerchWebScanAutoOff"),
+                      ui->mniSerchWebScanAutoOff->isChecked());
     } catch (...) {
         LogError(QStringLiteral("{86BD5ABF-9430-44D9-9998-42225487D563}"), false);
     }

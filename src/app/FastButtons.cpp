@@ -11,7 +11,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 const char kTypeIndex[] = "typeIndex";
 const char kImageIndex[] = "imageIndex";
@@ -64,7 +65,8 @@ void FillToolTypes(QComboBox* cbbTip, QWidget* window, Tdm1& dm)
         TDbQuery& q = dm.fdq1;
         OpenToolTypes(q);
         for (int i = 0; !q.eof(); ++i, q.next()) {
-            const int imageIndex = q.isNull(QStringLiteral("ImgIndex")) ? -1 : int(q.asInteger(QStringLiteral("ImgIndex")));
+            const int imageIndex =
+                q.isNull(QStringLiteral("ImgIndex")) ? -1 : int(q.asInteger(QStringLiteral("ImgIndex")));
             cbbTip->addItem(ToolTypeIcon(imageIndex), q.asString(QStringLiteral("Tip")).trimmed());
             if (QObject* target = findByName(window, q.asString(QStringLiteral("FastBtn")).trimmed())) {
                 target->setProperty(kTypeIndex, i);

@@ -6,7 +6,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
-namespace {
+namespace
+{
 
 struct BoxStyle {
     QMessageBox::Icon icon;

@@ -15,7 +15,8 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-namespace {
+namespace
+{
 
 // "--create-database PATH [--demo N]": writes a new database file and exits.
 int createDatabase(const QString& path, const QString& demo)
@@ -58,14 +59,16 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Kervala: the tool store of a machine shop"));
     parser.addHelpOption();
     const QCommandLineOption createOption(QStringLiteral("create-database"),
-                                          QStringLiteral("Write a new database file and exit."), QStringLiteral("path"));
+                                          QStringLiteral("Write a new database file and exit."),
+                                          QStringLiteral("path"));
     const QCommandLineOption demoOption(QStringLiteral("demo"),
                                         QStringLiteral("With --create-database: add this many demo tools."),
                                         QStringLiteral("count"));
-    const QCommandLineOption dirOption(QStringLiteral("dir"),
-                                       QStringLiteral("Use this folder as the program folder (config, Err.log, "
-                                                      "kervala.mdb)."),
-                                       QStringLiteral("folder"));
+    const QCommandLineOption dirOption(
+        QStringLiteral("dir"),
+        QStringLiteral("Use this folder as the program folder (config, Err.log, "
+                       "kervala.mdb)."),
+        QStringLiteral("folder"));
     parser.addOptions({createOption, demoOption, dirOption});
     parser.process(*app);
 

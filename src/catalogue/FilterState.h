@@ -19,11 +19,12 @@ struct FilterState {
     bool kolvoBolshe0 = false; // stock page: "Кол-во > 0"
     bool arhiv = false;        // stock page: "Архив"
 
-    QString operatorId;   // movement pages: id of the chosen employee; empty when the first (empty) entry is chosen
+    QString
+        operatorId; // movement pages: id of the chosen employee; empty when the first (empty) entry is chosen
     QString kladovshikId; // likewise for the storekeeper
     QDate dateOt;         // movement pages: invalid when the picker is empty
     QDate dateDo;
-    QDate today;          // the end of the date range when dateDo is empty
+    QDate today; // the end of the date range when dateDo is empty
 
     bool editMode = false; // the tool add/edit bar is visible
 

@@ -2,7 +2,8 @@
 
 #include <QMutex>
 
-namespace {
+namespace
+{
 QMutex fixedMutex;
 QDateTime fixedMoment;
 } // namespace

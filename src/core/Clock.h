@@ -4,7 +4,8 @@
 
 // The program's one source of "now". Tests pin it to move time (archiving,
 // compaction marker, NOW() in statements, export file names).
-namespace Clock {
+namespace Clock
+{
 
 QDateTime now();
 void setFixed(const QDateTime& moment);

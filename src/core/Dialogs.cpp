@@ -2,11 +2,13 @@
 
 #include <QTextStream>
 
-namespace {
+namespace
+{
 
 // Used where no window exists (command-line runs): a box becomes a line on
 // stderr, and a question is answered No so nothing changes unasked.
-class ConsoleDialogs final : public IDialogs {
+class ConsoleDialogs final : public IDialogs
+{
 public:
     bool showBox(BoxKind kind, const QString& text) override
     {

@@ -13,7 +13,8 @@ enum class BoxKind {
     Information, // OK
 };
 
-class IDialogs {
+class IDialogs
+{
 public:
     virtual ~IDialogs() = default;
 

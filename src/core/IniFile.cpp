@@ -4,7 +4,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-namespace {
+namespace
+{
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -46,7 +47,9 @@ QString DecodeText(const QByteArray& bytes)
     return text;
 }
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path) : m_path(std::move(path))
+{
+}
 
 IniFile::Sections IniFile::load() const
 {

@@ -12,7 +12,8 @@
 // change written to disk at once. The file is read again for every call, so
 // edits made by hand while the program runs are seen. Written as UTF-8 with
 // CR LF; a file without a path lives in memory only.
-class IniFile {
+class IniFile
+{
 public:
     explicit IniFile(QString path = QString());
 
@@ -36,8 +37,8 @@ public:
 
 private:
     struct Line {
-        QString text;  // the line as it stands, for comments and blank lines
-        QString key;   // empty for anything that is not a key line
+        QString text; // the line as it stands, for comments and blank lines
+        QString key;  // empty for anything that is not a key line
         QString value;
     };
     struct Section {

@@ -7,7 +7,8 @@
 
 // An ordered name=value list: keys compared without regard to case, an empty
 // value is not stored, and a key that is not stored reads as empty text.
-class KeyedList {
+class KeyedList
+{
 public:
     QString value(const QString& key) const
     {

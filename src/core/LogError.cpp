@@ -10,7 +10,8 @@
 #include <QMutex>
 #include <QThread>
 
-namespace {
+namespace
+{
 
 QMutex appendMutex;
 
@@ -40,7 +41,8 @@ void showReport(const QString& text)
         return;
     }
     // Boxes belong to the user-interface thread; the caller does not wait.
-    QMetaObject::invokeMethod(app, [text] { ShowMessage(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [text] { ShowMessage(text); }, Qt::QueuedConnection);
 }
 
 } // namespace

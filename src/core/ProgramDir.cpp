@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QMutex>
 
-namespace {
+namespace
+{
 QMutex dirMutex;
 QString givenDir;
 

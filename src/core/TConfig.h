@@ -9,7 +9,8 @@
 
 // The program's configuration: language, program directory, the open
 // config.ini, the list-file names and the per-type lists filled at login.
-class TConfig {
+class TConfig
+{
 public:
     TConfig();
 

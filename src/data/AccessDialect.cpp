@@ -4,7 +4,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 bool isIdentifierChar(QChar c)
 {
@@ -57,8 +58,8 @@ bool matchTop(const QString& sql, qsizetype i, qsizetype* end, QString* count)
 {
     static const QRegularExpression top(QStringLiteral("\\GTOP\\s+(\\d+)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = top.match(sql, i, QRegularExpression::NormalMatch,
-                                                QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch m =
+        top.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (!m.hasMatch())
         return false;
     *end = m.capturedEnd();
@@ -70,7 +71,8 @@ bool wordAt(const QString& sql, qsizetype i, QLatin1String word)
 {
     if (i > 0 && isIdentifierChar(sql[i - 1]))
         return false;
-    if (sql.size() - i < qsizetype(word.size()) || QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+    if (sql.size() - i < qsizetype(word.size()) ||
+        QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
         return false;
     const qsizetype after = i + word.size();
     return after >= sql.size() || !isIdentifierChar(sql[after]);
@@ -181,7 +183,8 @@ PositionalSql ToPositionalParameters(const QString& sql)
             i += n;
             continue;
         }
-        if (c == QLatin1Char(':') && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
+        if (c == QLatin1Char(':') && i + 1 < sql.size() &&
+            (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
             qsizetype j = i + 1;
             while (j < sql.size() && isIdentifierChar(sql[j]))
                 ++j;

@@ -8,7 +8,8 @@
 
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 const QString kConnect = QStringLiteral("Connect");
 const QString kDataBasePath = QStringLiteral("DataBasePath");
 const QString kSerchDataBasePath = QStringLiteral("SerchDataBasePath");

@@ -13,7 +13,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
 QAtomicInt connectionCounter;
 
@@ -22,7 +23,8 @@ QAtomicInt connectionCounter;
 QString openUri(const QString& fileName, const char* mode)
 {
     const QByteArray path = QUrl::toPercentEncoding(QFileInfo(fileName).absoluteFilePath(), "/");
-    return QStringLiteral("file:") + QString::fromLatin1(path) + QStringLiteral("?mode=") + QLatin1String(mode);
+    return QStringLiteral("file:") + QString::fromLatin1(path) + QStringLiteral("?mode=") +
+           QLatin1String(mode);
 }
 
 sqlite3* sqliteHandle(QSqlDatabase& db)
@@ -75,20 +77,21 @@ void TDbConnection::open(const QString& fileName, const QString& /*password*/, b
     close();
     if (!QFileInfo(fileName).isFile())
         throw DbError(QStringLiteral("The file does not exist: ") + fileName);
-    openUriFile(fileName, "rw", QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"), [&](sqlite3* handle) {
-        // Reading the schema proves the file is a database we can use: a
-        // foreign or damaged file fails here, not at the first query.
-        execDirect(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (exclusive) {
-            execDirect(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-            execDirect(QStringLiteral("BEGIN EXCLUSIVE"));
-            execDirect(QStringLiteral("COMMIT"));
-        }
-        // A rollback journal, not WAL: the file may sit on a network share.
-        // A read-only file cannot change its mode and needs none.
-        if (!sqlite3_db_readonly(handle, "main"))
-            execDirect(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    });
+    openUriFile(fileName, "rw", QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"),
+                [&](sqlite3* handle) {
+                    // Reading the schema proves the file is a database we can use: a
+                    // foreign or damaged file fails here, not at the first query.
+                    execDirect(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+                    if (exclusive) {
+                        execDirect(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+                        execDirect(QStringLiteral("BEGIN EXCLUSIVE"));
+                        execDirect(QStringLiteral("COMMIT"));
+                    }
+                    // A rollback journal, not WAL: the file may sit on a network share.
+                    // A read-only file cannot change its mode and needs none.
+                    if (!sqlite3_db_readonly(handle, "main"))
+                        execDirect(QStringLiteral("PRAGMA journal_mode=DELETE"));
+                });
     m_exclusive = exclusive;
 }
 

@@ -9,7 +9,8 @@ struct sqlite3;
 
 // One connection to a database file. Statements come in the Access dialect
 // and are translated on the way (see AccessDialect.h).
-class TDbConnection {
+class TDbConnection
+{
 public:
     TDbConnection();
     ~TDbConnection();

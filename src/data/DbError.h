@@ -6,9 +6,12 @@
 
 // A failed statement, connection or field access; caught by the handler of
 // the user action, which reports it with its own identifier.
-class DbError : public std::runtime_error {
+class DbError : public std::runtime_error
+{
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     QString message() const { return m_message; }
 
 private:

@@ -8,7 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace {
+namespace
+{
 
 QString parameterKey(QString name)
 {
@@ -24,7 +25,9 @@ QString DbDateTimeText(const QDateTime& moment)
     return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-TDbQuery::TDbQuery(TDbConnection* connection) : m_connection(connection) {}
+TDbQuery::TDbQuery(TDbConnection* connection) : m_connection(connection)
+{
+}
 
 void TDbQuery::close()
 {
@@ -42,7 +45,8 @@ void TDbQuery::setSql(const QString& sql)
     m_params.clear();
 }
 
-namespace {
+namespace
+{
 void setParam(std::vector<std::pair<QString, QVariant>>& params, const QString& name, const QVariant& value)
 {
     const QString key = parameterKey(name);
@@ -95,7 +99,8 @@ void TDbQuery::run(bool expectRows)
         throw DbError(query.lastError().text());
     for (const QString& name : positional.parameterNames) {
         const QString key = parameterKey(name);
-        auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto& p) { return p.first == key; });
+        auto it =
+            std::find_if(m_params.begin(), m_params.end(), [&](const auto& p) { return p.first == key; });
         if (it == m_params.end())
             throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
         query.addBindValue(it->second);

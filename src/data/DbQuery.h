@@ -15,7 +15,8 @@ class TDbConnection;
 // rows fetched into memory with a current row. Field names are matched
 // without regard to case; with duplicate names the first column counts.
 // Every failure throws DbError.
-class TDbQuery {
+class TDbQuery
+{
 public:
     explicit TDbQuery(TDbConnection* connection);
 
@@ -32,9 +33,9 @@ public:
     void setFloat(const QString& name, std::optional<double> value);
     void setDate(const QString& name, const QDateTime& value);
 
-    void open();      // runs a statement that returns rows
-    int execSql();    // runs a statement without rows; returns the rows changed
-    void refresh();   // runs the same statement again, keeping the row position if it still exists
+    void open();    // runs a statement that returns rows
+    int execSql();  // runs a statement without rows; returns the rows changed
+    void refresh(); // runs the same statement again, keeping the row position if it still exists
 
     bool active() const { return m_active; }
     bool isEmpty() const { return m_rows.empty(); }

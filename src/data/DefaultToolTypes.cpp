@@ -5,24 +5,58 @@
 #include <QHash>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 const QHash<QString, QString>& captions()
 {
     static const QHash<QString, QString> table{
-        {"ToolId", "Номер"}, {"Article", "Артикул"}, {"Tip", "Тип"},
-        {"D", "(D) Диаметр"}, {"FL", "(FL) Длина режущая"}, {"RL", "(RL) Длина занижения"},
-        {"L", "(L) Длина общая"}, {"R1", "(R1) Нижний радиус"}, {"ND", "(ND) Диаметр ножки"},
-        {"Dm", "(Dm) Диаметр малый"}, {"PA", "(PA) Угол при вершине"}, {"Rezba", "Тип резьбы"},
-        {"P", "(P) Шаг"}, {"Z", "(Z) Зубьев"}, {"Storona", "Сторона обработки"}, {"RLN", "Направление"},
-        {"UVPlane", "Угол в плане"}, {"RRH", "(H) Высота"}, {"RRW", "(W) Ширина"}, {"RRD", "(D) Диаметр"},
-        {"RRL", "(L) Длина"}, {"PlnF", "Форма пластины"}, {"PlnSL", "Стружколом"}, {"PlnZU", "Задний угол"},
-        {"PlnL", "Длина кромки"}, {"PlnT", "Толщина пластины"}, {"PlnR", "(R) Радиус при вершине"},
-        {"SOJ", "СОЖ внутренняя"}, {"RROt", "Размер от"}, {"RRDo", "Размер до"}, {"CDel", "Цена деления"},
-        {"MexCif", "Мех./Цифр."}, {"Alloy", "Сплав"}, {"ISO", "Материал обработки"}, {"Plastin", "Пластины"},
-        {"Primen", "Применяемость"}, {"Comment", "Комментарий"}, {"Mesto1", "Стелаж"}, {"Mesto2", "Ящик"},
-        {"Mesto3", "Секция"}, {"QRCode", "Код"}, {"Kolvo", "Кол-во"}, {"KolvoNew", "Новых"},
-        {"KolvoVCehu", "В цеху"}, {"KolvoVPeretochke", "В переточке"}, {"KolvoVSpisano", "Списано"},
+        {"ToolId", "Номер"},
+        {"Article", "Артикул"},
+        {"Tip", "Тип"},
+        {"D", "(D) Диаметр"},
+        {"FL", "(FL) Длина режущая"},
+        {"RL", "(RL) Длина занижения"},
+        {"L", "(L) Длина общая"},
+        {"R1", "(R1) Нижний радиус"},
+        {"ND", "(ND) Диаметр ножки"},
+        {"Dm", "(Dm) Диаметр малый"},
+        {"PA", "(PA) Угол при вершине"},
+        {"Rezba", "Тип резьбы"},
+        {"P", "(P) Шаг"},
+        {"Z", "(Z) Зубьев"},
+        {"Storona", "Сторона обработки"},
+        {"RLN", "Направление"},
+        {"UVPlane", "Угол в плане"},
+        {"RRH", "(H) Высота"},
+        {"RRW", "(W) Ширина"},
+        {"RRD", "(D) Диаметр"},
+        {"RRL", "(L) Длина"},
+        {"PlnF", "Форма пластины"},
+        {"PlnSL", "Стружколом"},
+        {"PlnZU", "Задний угол"},
+        {"PlnL", "Длина кромки"},
+        {"PlnT", "Толщина пластины"},
+        {"PlnR", "(R) Радиус при вершине"},
+        {"SOJ", "СОЖ внутренняя"},
+        {"RROt", "Размер от"},
+        {"RRDo", "Размер до"},
+        {"CDel", "Цена деления"},
+        {"MexCif", "Мех./Цифр."},
+        {"Alloy", "Сплав"},
+        {"ISO", "Материал обработки"},
+        {"Plastin", "Пластины"},
+        {"Primen", "Применяемость"},
+        {"Comment", "Комментарий"},
+        {"Mesto1", "Стелаж"},
+        {"Mesto2", "Ящик"},
+        {"Mesto3", "Секция"},
+        {"QRCode", "Код"},
+        {"Kolvo", "Кол-во"},
+        {"KolvoNew", "Новых"},
+        {"KolvoVCehu", "В цеху"},
+        {"KolvoVPeretochke", "В переточке"},
+        {"KolvoVSpisano", "Списано"},
     };
     return table;
 }
@@ -52,7 +86,8 @@ const Kind kChamferMill{"D PA Dm FL L ND Z Alloy ISO SOJ Primen Comment Mesto",
                         "Article D PA Dm FL L ND Z Alloy ISO SOJ Primen Comment",
                         "Article D PA Dm FL L ND Z Alloy"};
 const Kind kChamferInsert{"D PA L ND Z SOJ ISO Plastin Primen Comment Mesto",
-                          "Article D PA L ND Z SOJ ISO Plastin Primen Comment", "Article D PA L ND Z Plastin"};
+                          "Article D PA L ND Z SOJ ISO Plastin Primen Comment",
+                          "Article D PA L ND Z Plastin"};
 const Kind kDiscMill{"D L Dm Z Alloy ISO Primen Comment Mesto", "Article D L Dm Z Alloy ISO Primen Comment",
                      "Article D L Dm Z Alloy"};
 const Kind kDiscInsert{"D L Dm Z ISO Plastin Primen Comment Mesto",
@@ -64,19 +99,21 @@ const Kind kThreadInsertMill{"D Rezba L ND Z SOJ ISO Plastin Primen Comment Mest
                              "Article D Rezba L ND Z SOJ ISO Plastin Primen Comment",
                              "Article D Rezba L ND Z Plastin"};
 const Kind kTaperMill{"D Dm PA FL L ND Z Alloy ISO Primen Comment Mesto",
-                      "Article D Dm PA FL L ND Z Alloy ISO Primen Comment", "Article D Dm PA FL L ND Z Alloy"};
+                      "Article D Dm PA FL L ND Z Alloy ISO Primen Comment",
+                      "Article D Dm PA FL L ND Z Alloy"};
 const Kind kDrill{"D FL L ND PA Alloy ISO SOJ Primen Comment Mesto",
                   "Article D FL L ND PA Alloy ISO SOJ Primen Comment", "Article D FL L ND PA Alloy SOJ"};
 const Kind kInsertDrill{"D FL L ND SOJ ISO Plastin Primen Comment Mesto",
                         "Article D FL L ND SOJ ISO Plastin Primen Comment", "Article D FL L ND SOJ Plastin"};
-const Kind kCentreDrill{"D Dm PA L Alloy ISO Primen Comment Mesto", "Article D Dm PA L Alloy ISO Primen Comment",
-                        "Article D Dm PA L Alloy"};
+const Kind kCentreDrill{"D Dm PA L Alloy ISO Primen Comment Mesto",
+                        "Article D Dm PA L Alloy ISO Primen Comment", "Article D Dm PA L Alloy"};
 const Kind kCountersink{"D Dm PA L ND Z Alloy ISO Primen Comment Mesto",
                         "Article D Dm PA L ND Z Alloy ISO Primen Comment", "Article D Dm PA L ND Z Alloy"};
 const Kind kReamer{"D FL L ND Z Alloy ISO SOJ Primen Comment Mesto",
                    "Article D FL L ND Z Alloy ISO SOJ Primen Comment", "Article D FL L ND Z Alloy"};
 const Kind kTap{"D Rezba P RLN FL L ND Alloy ISO SOJ Primen Comment Mesto",
-                "Article D Rezba P RLN FL L ND Alloy ISO SOJ Primen Comment", "Article D Rezba P RLN FL L Alloy"};
+                "Article D Rezba P RLN FL L ND Alloy ISO SOJ Primen Comment",
+                "Article D Rezba P RLN FL L Alloy"};
 const Kind kBoringHead{"RROtDo L ND SOJ Plastin Primen Comment Mesto",
                        "Article RROt RRDo L ND SOJ Plastin Primen Comment", "Article RROt RRDo L ND Plastin"};
 const Kind kTurningTool{"RLN UVPlane RRH RRW RRL Storona SOJ Plastin Primen Comment Mesto",
@@ -91,10 +128,11 @@ const Kind kThreadTool{"RLN Storona Rezba RRH RRW RRD RRL SOJ Plastin Primen Com
 const Kind kGroovingTool{"RLN Storona RRH RRW RRD RRL FL SOJ Plastin Primen Comment Mesto",
                          "Article RLN Storona RRH RRW RRD RRL FL SOJ Plastin Primen Comment",
                          "Article RLN Storona RRH RRW RRL FL Plastin"};
-const Kind kBladeHolder{"RLN RRH RRW RRL SOJ Primen Comment Mesto", "Article RLN RRH RRW RRL SOJ Primen Comment",
-                        "Article RLN RRH RRW RRL"};
+const Kind kBladeHolder{"RLN RRH RRW RRL SOJ Primen Comment Mesto",
+                        "Article RLN RRH RRW RRL SOJ Primen Comment", "Article RLN RRH RRW RRL"};
 const Kind kPartingBlade{"RLN RRH RRW RRL FL Plastin Primen Comment Mesto",
-                         "Article RLN RRH RRW RRL FL Plastin Primen Comment", "Article RLN RRH RRW RRL FL Plastin"};
+                         "Article RLN RRH RRW RRL FL Plastin Primen Comment",
+                         "Article RLN RRH RRW RRL FL Plastin"};
 const Kind kMiniTool{"Storona RLN D Dm FL L ND R1 Alloy ISO Primen Comment Mesto",
                      "Article Storona RLN D Dm FL L ND R1 Alloy ISO Primen Comment",
                      "Article Storona RLN D Dm FL L R1 Alloy"};

@@ -12,7 +12,8 @@
 #include <initializer_list>
 #include <random>
 
-namespace {
+namespace
+{
 
 struct Employee {
     const char* fio;
@@ -41,12 +42,12 @@ const Employee kEmployees[] = {
 const char* const kStatus[] = {"Оператор", "Кладовщик", "Технолог"};
 
 // Plausible values of one parameter column.
-class ValueMaker {
+class ValueMaker
+{
 public:
     explicit ValueMaker(std::mt19937& random) : m_random(random) {}
 
-    template <typename T>
-    T pick(std::initializer_list<T> values)
+    template <typename T> T pick(std::initializer_list<T> values)
     {
         return values.begin()[std::uniform_int_distribution<size_t>(0, values.size() - 1)(m_random)];
     }
@@ -57,10 +58,10 @@ private:
     std::mt19937& m_random;
 };
 
-
 void bindParameters(TDbQuery& q, const QStringList& columns, ValueMaker& v)
 {
-    const double d = v.pick({1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0, 12.0, 14.0, 16.0, 20.0, 25.0, 32.0});
+    const double d =
+        v.pick({1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0, 12.0, 14.0, 16.0, 20.0, 25.0, 32.0});
     auto has = [&](const char* c) { return columns.contains(QLatin1String(c)); };
     auto setOrNull = [&](const char* c, std::optional<double> value) {
         q.setFloat(QLatin1String(":p") + QLatin1String(c), has(c) ? value : std::nullopt);
@@ -87,7 +88,8 @@ void bindParameters(TDbQuery& q, const QStringList& columns, ValueMaker& v)
     setOrNull("RROt", from);
     setOrNull("RRDo", from + v.pick({25.0, 50.0, 150.0, 300.0}));
     setOrNull("CDel", v.pick({0.1, 0.05, 0.01, 0.001}));
-    q.setInteger(QStringLiteral(":pZ"), has("Z") ? std::optional<qint64>(v.pick({1, 2, 3, 4, 5, 6, 8})) : std::nullopt);
+    q.setInteger(QStringLiteral(":pZ"),
+                 has("Z") ? std::optional<qint64>(v.pick({1, 2, 3, 4, 5, 6, 8})) : std::nullopt);
 
     auto text = [&](const char* c, const QString& value) {
         q.setString(QLatin1String(":p") + QLatin1String(c), has(c) ? value : QString());
@@ -96,25 +98,26 @@ void bindParameters(TDbQuery& q, const QStringList& columns, ValueMaker& v)
     text("Storona", QString::fromUtf8(v.pick({"Наруж.", "Внутр.", "Торец"})));
     text("RLN", QString::fromUtf8(v.pick({"R", "L", "N"})));
     text("PlnF", QString::fromUtf8(v.pick({"C (Ромб 80)", "D (Ромб 55)", "S (Квадрат)", "T (Треугольник)",
-                                            "V (Ромб 35)", "W (Треугольник 80)", "R (Круг)"})));
+                                           "V (Ромб 35)", "W (Треугольник 80)", "R (Круг)"})));
     text("PlnSL", QString::fromUtf8(v.pick({"", "M", "F", "R"})));
     text("SOJ", QString::fromUtf8(v.pick({"", "Да", "Нет"})));
     text("MexCif", QString::fromUtf8(v.pick({"Мех", "Цифр"})));
     text("Alloy", QString::fromUtf8(v.pick({"Hard", "Hard", "HSS", "Ceram", ""})));
     text("ISO", QString::fromUtf8(v.pick({"P", "PM", "PMK", "PKN", "N", "MS", "PMKNSH", "H"})));
-    text("Plastin", QString::fromUtf8(v.pick({"", "CCMT 09T304", "DCMT 11T308", "APMT 1135", "SEKT 1204",
-                                              "WNMG 080408"})));
+    text("Plastin", QString::fromUtf8(
+                        v.pick({"", "CCMT 09T304", "DCMT 11T308", "APMT 1135", "SEKT 1204", "WNMG 080408"})));
     text("Primen", QString::fromUtf8(v.pick({"", "Чистовая обработка", "Черновая обработка",
                                              "Корпус редуктора", "Вал приводной"})));
-    text("Comment", QString::fromUtf8(v.pick({"", "", "Проверить состояние", "Поставщик: Сандвик",
-                                              "После переточки"})));
+    text("Comment",
+         QString::fromUtf8(v.pick({"", "", "Проверить состояние", "Поставщик: Сандвик", "После переточки"})));
 }
 
 void insertTools(TDbConnection& con, int toolCount, ValueMaker& v)
 {
     const std::vector<DefaultToolType> types = DefaultToolTypes();
     static const QString columns = QStringLiteral(
-        "Article, TipId, D, FL, RL, L, R1, ND, Dm, PA, Rezba, P, Z, Storona, RLN, UVPlane, RRH, RRW, RRD, RRL, "
+        "Article, TipId, D, FL, RL, L, R1, ND, Dm, PA, Rezba, P, Z, Storona, RLN, UVPlane, RRH, RRW, RRD, "
+        "RRL, "
         "PlnF, PlnSL, PlnZU, PlnL, PlnT, PlnR, SOJ, RROt, RRDo, CDel, MexCif, Alloy, ISO, Plastin, Primen, "
         "Comment, Mesto1, Mesto2, Mesto3, QRCode, Kolvo, KolvoNew, KolvoRed, KolvoYellow, KolvoGreen, "
         "DateLastUse, Arhiv");
@@ -132,14 +135,16 @@ void insertTools(TDbConnection& con, int toolCount, ValueMaker& v)
                 names << item.first;
             return names;
         }();
-        q.setString(QStringLiteral("pArticle"),
-                    QStringLiteral("KV-%1-%2").arg(typeIndex, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0')));
+        q.setString(QStringLiteral("pArticle"), QStringLiteral("KV-%1-%2")
+                                                    .arg(typeIndex, 2, 10, QLatin1Char('0'))
+                                                    .arg(i, 6, 10, QLatin1Char('0')));
         q.setInteger(QStringLiteral("pTipId"), typeIndex);
         bindParameters(q, info, v);
         q.setString(QStringLiteral("pMesto1"), QString::fromLatin1(v.pick({"A", "B", "C", "D", "E"})));
         q.setString(QStringLiteral("pMesto2"), QString::number(v.between(1, 40)));
         q.setString(QStringLiteral("pMesto3"), QString::number(v.between(1, 6)));
-        q.setString(QStringLiteral("pQRCode"), v.chance(30) ? QStringLiteral("46%1").arg(100000 + i) : QString());
+        q.setString(QStringLiteral("pQRCode"),
+                    v.chance(30) ? QStringLiteral("46%1").arg(100000 + i) : QString());
         const int kolvo = v.between(0, 20);
         q.setInteger(QStringLiteral("pKolvo"), kolvo);
         q.setInteger(QStringLiteral("pKolvoNew"), v.between(0, kolvo));
@@ -156,10 +161,11 @@ void insertTools(TDbConnection& con, int toolCount, ValueMaker& v)
 void insertEmployees(TDbConnection& con)
 {
     TDbQuery q(&con);
-    q.setSql(QStringLiteral("INSERT INTO sotrudniki (UFIO, UTabNomer, UPosition, UWorkPlace, UStatusId, UStatus, "
-                            "ULogin, UPassword, UPasswordMD5, UDateCreation, UShow, UNotDel) VALUES (:pUFIO, "
-                            ":pUTabNomer, :pUPosition, :pUWorkPlace, :pUStatusId, :pUStatus, :pULogin, :pUPassword, "
-                            ":pUPasswordMD5, NOW(), TRUE, FALSE)"));
+    q.setSql(QStringLiteral(
+        "INSERT INTO sotrudniki (UFIO, UTabNomer, UPosition, UWorkPlace, UStatusId, UStatus, "
+        "ULogin, UPassword, UPasswordMD5, UDateCreation, UShow, UNotDel) VALUES (:pUFIO, "
+        ":pUTabNomer, :pUPosition, :pUWorkPlace, :pUStatusId, :pUStatus, :pULogin, :pUPassword, "
+        ":pUPasswordMD5, NOW(), TRUE, FALSE)"));
     for (const Employee& e : kEmployees) {
         const QString password = QString::fromUtf8(e.password);
         q.setString(QStringLiteral("pUFIO"), QString::fromUtf8(e.fio));
@@ -170,7 +176,8 @@ void insertEmployees(TDbConnection& con)
         q.setString(QStringLiteral("pUStatus"), QString::fromUtf8(kStatus[e.statusId]));
         q.setString(QStringLiteral("pULogin"), QString::fromUtf8(e.login));
         q.setString(QStringLiteral("pUPassword"), password);
-        q.setString(QStringLiteral("pUPasswordMD5"), password.isEmpty() ? QString() : PasswordDigest(password));
+        q.setString(QStringLiteral("pUPasswordMD5"),
+                    password.isEmpty() ? QString() : PasswordDigest(password));
         q.execSql();
     }
 }
@@ -181,9 +188,10 @@ void insertIssues(TDbConnection& con, int toolCount, ValueMaker& v)
     TDbQuery tool(&con);
     tool.setSql(QStringLiteral("UPDATE tools_sklad SET KolvoVCehu=KolvoVCehu+:pN WHERE ToolId=:pToolId"));
     TDbQuery issue(&con);
-    issue.setSql(QStringLiteral("INSERT INTO tools_vidano (ToolId, OperatorId, KladovshikId, WorkPlace, PartName, "
-                                "KolvoVidano, DateOper) VALUES (:pToolId, :pOperatorId, 10, :pWorkPlace, "
-                                ":pPartName, :pN, :pDateOper)"));
+    issue.setSql(
+        QStringLiteral("INSERT INTO tools_vidano (ToolId, OperatorId, KladovshikId, WorkPlace, PartName, "
+                       "KolvoVidano, DateOper) VALUES (:pToolId, :pOperatorId, 10, :pWorkPlace, "
+                       ":pPartName, :pN, :pDateOper)"));
     const int issues = std::min(toolCount / 5, 2000);
     for (int i = 0; i < issues; ++i) {
         const int toolId = v.between(1, toolCount);

@@ -4,7 +4,8 @@
 
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
 // Splits at commas outside double quotes; a quoted item loses its quotes.
 QStringList splitItems(const QString& text)
@@ -45,7 +46,8 @@ QStringList splitItems(const QString& text)
 bool needsQuotes(const QString& item)
 {
     for (const QChar c : item)
-        if (c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char('"') || c.category() == QChar::Other_Control)
+        if (c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char('"') ||
+            c.category() == QChar::Other_Control)
             return true;
     return false;
 }
@@ -70,7 +72,8 @@ QString FieldListToText(const FieldList& items)
     for (const auto& [name, caption] : items) {
         QString item = name + QLatin1Char('=') + caption;
         if (needsQuotes(item))
-            item = QLatin1Char('"') + item.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            item =
+                QLatin1Char('"') + item.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
         parts << item;
     }
     return parts.join(QLatin1Char(','));
@@ -81,8 +84,9 @@ QString MergeFieldLists(const QStringList& lists)
     try {
         FieldList result;
         auto known = [&](const QString& name) {
-            return std::any_of(result.begin(), result.end(),
-                               [&](const auto& item) { return item.first.compare(name, Qt::CaseInsensitive) == 0; });
+            return std::any_of(result.begin(), result.end(), [&](const auto& item) {
+                return item.first.compare(name, Qt::CaseInsensitive) == 0;
+            });
         };
         for (const QString& list : lists)
             for (const auto& [name, caption] : ParseFieldList(list))
@@ -103,10 +107,11 @@ QStringList ParseFilterList(const QString& text)
 
 QString MovementExtras(int lang)
 {
-    return lang == 1 ? QStringLiteral("DateOper=Date,OperFIO=Operator,KolvoVidano=Number,KolvoPeretochka=Number,"
-                                      "KolvoSpisano=Number")
-                     : QStringLiteral("DateOper=Дата,OperFIO=Оператор,KolvoVidano=Кол-во,KolvoPeretochka=Кол-во,"
-                                      "KolvoSpisano=Кол-во");
+    return lang == 1
+               ? QStringLiteral("DateOper=Date,OperFIO=Operator,KolvoVidano=Number,KolvoPeretochka=Number,"
+                                "KolvoSpisano=Number")
+               : QStringLiteral("DateOper=Дата,OperFIO=Оператор,KolvoVidano=Кол-во,KolvoPeretochka=Кол-во,"
+                                "KolvoSpisano=Кол-во");
 }
 
 QString PurchaseExtras(int lang)

@@ -13,14 +13,16 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 void insertToolTypes(TDbConnection& con)
 {
     TDbQuery q(&con);
-    q.setSql(QStringLiteral("INSERT INTO tools_tip (TipId, Tip, IndexSort, Filters, FieldsInInfo, FieldsInTable, "
-                            "ImgIndex, FastBtn) VALUES (:pTipId, :pTip, :pIndexSort, :pFilters, :pFieldsInInfo, "
-                            ":pFieldsInTable, :pImgIndex, :pFastBtn)"));
+    q.setSql(
+        QStringLiteral("INSERT INTO tools_tip (TipId, Tip, IndexSort, Filters, FieldsInInfo, FieldsInTable, "
+                       "ImgIndex, FastBtn) VALUES (:pTipId, :pTip, :pIndexSort, :pFilters, :pFieldsInInfo, "
+                       ":pFieldsInTable, :pImgIndex, :pFastBtn)"));
     int index = 0;
     for (const DefaultToolType& type : DefaultToolTypes()) {
         q.setInteger(QStringLiteral("pTipId"), index);
@@ -39,9 +41,10 @@ void insertToolTypes(TDbConnection& con)
 void insertAdministrator(TDbConnection& con)
 {
     TDbQuery q(&con);
-    q.setSql(QStringLiteral("INSERT INTO sotrudniki (UFIO, UTabNomer, UPosition, UWorkPlace, UStatusId, UStatus, "
-                            "ULogin, UPassword, UPasswordMD5, UDateCreation, UShow, UNotDel) VALUES (:pUFIO, '', "
-                            "'', '', 1, :pUStatus, 'admin', 'admin', :pMD5, NOW(), TRUE, TRUE)"));
+    q.setSql(
+        QStringLiteral("INSERT INTO sotrudniki (UFIO, UTabNomer, UPosition, UWorkPlace, UStatusId, UStatus, "
+                       "ULogin, UPassword, UPasswordMD5, UDateCreation, UShow, UNotDel) VALUES (:pUFIO, '', "
+                       "'', '', 1, :pUStatus, 'admin', 'admin', :pMD5, NOW(), TRUE, TRUE)"));
     q.setString(QStringLiteral("pUFIO"), QStringLiteral("Администратор"));
     q.setString(QStringLiteral("pUStatus"), QStringLiteral("Кладовщик"));
     q.setString(QStringLiteral("pMD5"), PasswordDigest(QStringLiteral("admin")));
@@ -54,7 +57,8 @@ QString CreateDatabaseFile(const QString& fileName, int demoTools)
 {
     const QFileInfo target(fileName);
     if (target.exists())
-        return QStringLiteral("The file already exists and is left as it is: %1").arg(target.absoluteFilePath());
+        return QStringLiteral("The file already exists and is left as it is: %1")
+            .arg(target.absoluteFilePath());
     if (!target.absoluteDir().exists())
         return QStringLiteral("The folder does not exist: %1").arg(target.absolutePath());
 

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
+namespace
+{
 
 const char kDateTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 
@@ -141,7 +142,9 @@ void RegisterSqlFunctions(sqlite3* db)
     sqlite3_create_function(db, "now", 0, flags, nullptr, nowFunction, nullptr, nullptr);
     sqlite3_create_function(db, "datevalue", 1, flags | SQLITE_DETERMINISTIC, nullptr, dateValueFunction,
                             nullptr, nullptr);
-    sqlite3_create_function(db, "like", 2, flags | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 3, flags | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 2, flags | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
+                            nullptr);
+    sqlite3_create_function(db, "like", 3, flags | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
+                            nullptr);
     sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, noCaseCollation);
 }

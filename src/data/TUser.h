@@ -6,7 +6,8 @@
 class TDbQuery;
 
 // One employee as the program holds it; CurrentUser is the logged-in one.
-class TUser {
+class TUser
+{
 public:
     bool Valid() const { return FValid; }
     int Id() const { return FId; }

@@ -5,13 +5,14 @@
 
 // The data module: the program's one connection and the queries the windows
 // share. Created first at start and kept for the whole run.
-class Tdm1 {
+class Tdm1
+{
 public:
     Tdm1();
 
     TDbConnection fdCon1;
-    TDbQuery fdq1;  // scratch query for reads
-    TDbQuery fdc1;  // scratch command for writes
+    TDbQuery fdq1; // scratch query for reads
+    TDbQuery fdc1; // scratch command for writes
 
     // Catalogue pages and the employees page.
     TDbQuery fdqSkladByFilter;

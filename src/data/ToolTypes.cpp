@@ -14,7 +14,8 @@ void OpenToolTypes(TDbQuery& query)
 
 void InitConfig(TConfig& config, Tdm1& dm)
 {
-    const int days = config.Ini()->readInteger(QStringLiteral("Settings"), QStringLiteral("DaysMoveToolInArhiv"), 365);
+    const int days =
+        config.Ini()->readInteger(QStringLiteral("Settings"), QStringLiteral("DaysMoveToolInArhiv"), 365);
     config.SetDaysMoveToolInArhiv(days);
     config.Ini()->writeInteger(QStringLiteral("Settings"), QStringLiteral("DaysMoveToolInArhiv"), days);
 
@@ -33,7 +34,8 @@ void InitConfig(TConfig& config, Tdm1& dm)
             config.TipIdByItemIndex << tipId;
             config.ItemIndexByTipId.setValue(tipId, QString::number(i));
             config.FiltersByItemIndex << q.asString(QStringLiteral("Filters"));
-            config.FieldsInInfoByTipId.setValue(tipId, MergeFieldLists({q.asString(QStringLiteral("FieldsInInfo"))}));
+            config.FieldsInInfoByTipId.setValue(
+                tipId, MergeFieldLists({q.asString(QStringLiteral("FieldsInInfo"))}));
             config.SkladInTableByItemIndex << MergeFieldLists({fieldsInTable});
             const QString movement = MergeFieldLists({movementExtras, fieldsInTable});
             config.VidanoInTableByItemIndex << movement;

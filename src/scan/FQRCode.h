@@ -4,11 +4,13 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TfrmQRCode;
 }
 
-class TfrmQRCode : public QDialog {
+class TfrmQRCode : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmQRCode(QWidget* parent = nullptr);

@@ -12,7 +12,8 @@
 
 TfrmLogin* frmLogin = nullptr;
 
-namespace {
+namespace
+{
 const QString kLoginPassword = QStringLiteral("LoginPassword");
 const QString kMask = QStringLiteral("*****");
 } // namespace
@@ -65,8 +66,9 @@ void TfrmLogin::clearInputs()
 void TfrmLogin::FormShow()
 {
     if (!CurrentUser || !Config) {
-        LogError(QStringLiteral("{99A26B37-311E-4134-B822-1803598A566F}"), true,
-                 Msg(QStringLiteral("Ошибка инициализации формы."), QStringLiteral("Form initialization error.")));
+        LogError(
+            QStringLiteral("{99A26B37-311E-4134-B822-1803598A566F}"), true,
+            Msg(QStringLiteral("Ошибка инициализации формы."), QStringLiteral("Form initialization error.")));
         reject();
         return;
     }
@@ -130,11 +132,13 @@ void TfrmLogin::btnEnterClick()
                         QStringLiteral("Login and Password are at least 3 characters long.")));
         return;
     }
-    const QString digest = (password == kMask && !FPasswordMD5.isEmpty()) ? FPasswordMD5 : PasswordDigest(password);
+    const QString digest =
+        (password == kMask && !FPasswordMD5.isEmpty()) ? FPasswordMD5 : PasswordDigest(password);
     TDbQuery& q = dm1->fdq1;
     try {
         q.close();
-        q.setSql(QStringLiteral("SELECT * FROM sotrudniki WHERE ULogin=:pULogin AND UPasswordMD5=:pUPasswordMD5"));
+        q.setSql(
+            QStringLiteral("SELECT * FROM sotrudniki WHERE ULogin=:pULogin AND UPasswordMD5=:pUPasswordMD5"));
         q.setString(QStringLiteral("pULogin"), login);
         q.setString(QStringLiteral("pUPasswordMD5"), digest);
         q.open();
@@ -142,12 +146,14 @@ void TfrmLogin::btnEnterClick()
         if (q.isEmpty()) {
             CurrentUser->Clear();
             q.close();
-            ShowMessage(Msg(QStringLiteral("Неверный Логин или Пароль."), QStringLiteral("Invalid Username or Password.")));
+            ShowMessage(Msg(QStringLiteral("Неверный Логин или Пароль."),
+                            QStringLiteral("Invalid Username or Password.")));
             return;
         }
         CurrentUser->SetUser(&q);
         IniFile& ini = *Config->Ini();
-        ini.writeBool(QStringLiteral("FLogin"), QStringLiteral("SaveLoginPassword"), ui->chkSaveLogPass->isChecked());
+        ini.writeBool(QStringLiteral("FLogin"), QStringLiteral("SaveLoginPassword"),
+                      ui->chkSaveLogPass->isChecked());
         if (ui->chkSaveLogPass->isChecked() && CurrentUser->Login() != QLatin1String("admin"))
             ini.writeString(kLoginPassword, CurrentUser->Login(), digest);
         else

@@ -7,13 +7,15 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TfrmLogin;
 }
 
 // The login dialog: checks a login and password against the employees and
 // fills CurrentUser; remembers password digests of chosen logins.
-class TfrmLogin : public QDialog {
+class TfrmLogin : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmLogin(QWidget* parent = nullptr);

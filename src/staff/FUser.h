@@ -4,11 +4,13 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TfrmUser;
 }
 
-class TfrmUser : public QDialog {
+class TfrmUser : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmUser(QWidget* parent = nullptr);

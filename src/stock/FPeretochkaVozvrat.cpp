@@ -4,7 +4,8 @@
 
 TfrmPeretochkaVozvrat* frmPeretochkaVozvrat = nullptr;
 
-TfrmPeretochkaVozvrat::TfrmPeretochkaVozvrat(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmPeretochkaVozvrat>())
+TfrmPeretochkaVozvrat::TfrmPeretochkaVozvrat(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmPeretochkaVozvrat>())
 {
     ui->setupUi(this);
 }

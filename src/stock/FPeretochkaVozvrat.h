@@ -4,11 +4,13 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TfrmPeretochkaVozvrat;
 }
 
-class TfrmPeretochkaVozvrat : public QDialog {
+class TfrmPeretochkaVozvrat : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmPeretochkaVozvrat(QWidget* parent = nullptr);

@@ -4,7 +4,8 @@
 
 TfrmSkladPostuplenie* frmSkladPostuplenie = nullptr;
 
-TfrmSkladPostuplenie::TfrmSkladPostuplenie(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmSkladPostuplenie>())
+TfrmSkladPostuplenie::TfrmSkladPostuplenie(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmSkladPostuplenie>())
 {
     ui->setupUi(this);
 }

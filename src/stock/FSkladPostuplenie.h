@@ -4,11 +4,13 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TfrmSkladPostuplenie;
 }
 
-class TfrmSkladPostuplenie : public QDialog {
+class TfrmSkladPostuplenie : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmSkladPostuplenie(QWidget* parent = nullptr);

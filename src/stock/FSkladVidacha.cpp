@@ -4,7 +4,8 @@
 
 TfrmSkladVidacha* frmSkladVidacha = nullptr;
 
-TfrmSkladVidacha::TfrmSkladVidacha(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmSkladVidacha>())
+TfrmSkladVidacha::TfrmSkladVidacha(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmSkladVidacha>())
 {
     ui->setupUi(this);
 }

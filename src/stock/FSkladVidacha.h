@@ -4,11 +4,13 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TfrmSkladVidacha;
 }
 
-class TfrmSkladVidacha : public QDialog {
+class TfrmSkladVidacha : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmSkladVidacha(QWidget* parent = nullptr);

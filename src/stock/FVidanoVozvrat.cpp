@@ -4,7 +4,8 @@
 
 TfrmVidanoVozvrat* frmVidanoVozvrat = nullptr;
 
-TfrmVidanoVozvrat::TfrmVidanoVozvrat(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmVidanoVozvrat>())
+TfrmVidanoVozvrat::TfrmVidanoVozvrat(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmVidanoVozvrat>())
 {
     ui->setupUi(this);
 }

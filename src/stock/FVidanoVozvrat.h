@@ -4,11 +4,13 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TfrmVidanoVozvrat;
 }
 
-class TfrmVidanoVozvrat : public QDialog {
+class TfrmVidanoVozvrat : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmVidanoVozvrat(QWidget* parent = nullptr);

@@ -5,9 +5,11 @@
 
 #include <QDir>
 
-namespace {
+namespace
+{
 
-class MainOptionsTest : public MainWindowTest {
+class MainOptionsTest : public MainWindowTest
+{
 protected:
     void SetUp() override
     {
@@ -17,7 +19,10 @@ protected:
     }
     QString settings() const { return readFile(QStringLiteral("config/config.ini")); }
     bool has(const char* key) { return ini().valueExists(QStringLiteral("Settings"), QLatin1String(key)); }
-    bool flag(const char* key) { return ini().readBool(QStringLiteral("Settings"), QLatin1String(key), false); }
+    bool flag(const char* key)
+    {
+        return ini().readBool(QStringLiteral("Settings"), QLatin1String(key), false);
+    }
 };
 
 TEST_F(MainOptionsTest, FreshFileGetsDefaultsAndTheBarCodeKeys)

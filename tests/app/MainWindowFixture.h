@@ -8,7 +8,8 @@
 #include <memory>
 
 // The main window made as at start, in a fresh program folder.
-class MainWindowTest : public ProgramFolderTest {
+class MainWindowTest : public ProgramFolderTest
+{
 protected:
     void makeWindow()
     {

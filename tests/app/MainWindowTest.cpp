@@ -12,7 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 QStringList captions(const QList<QAction*>& actions)
 {
@@ -25,7 +26,8 @@ QStringList captions(const QList<QAction*>& actions)
 TEST_F(MainWindowTest, StartInAnEmptyFolderReportsTheMissingDatabaseAndWritesLanguage)
 {
     makeWindow();
-    EXPECT_TRUE(readFile(QStringLiteral("config/config.ini")).startsWith(QStringLiteral("[Settings]\r\nLanguage=0\r\n")));
+    EXPECT_TRUE(readFile(QStringLiteral("config/config.ini"))
+                    .startsWith(QStringLiteral("[Settings]\r\nLanguage=0\r\n")));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("{93D1D044-10FB-402F-AEF4-C6C73611AAAF}")));
     EXPECT_EQ(window->statusText(0), QString());
@@ -65,13 +67,13 @@ TEST_F(MainWindowTest, MenusPagesAndPopupsStandAsDesigned)
     EXPECT_EQ(fastPages, (QStringList{"Фрезерный", "Токарный", "Пластины", "Меритель"}));
 
     EXPECT_EQ(captions(ui().pmSklad->actions()),
-              (QStringList{"Выдать", "-", "Поступление", "QR-Код", "-", "Добавить", "На основе этого", "Изменить",
-                           "Удалить", "-", "Найти..", "Экспорт"}));
+              (QStringList{"Выдать", "-", "Поступление", "QR-Код", "-", "Добавить", "На основе этого",
+                           "Изменить", "Удалить", "-", "Найти..", "Экспорт"}));
     EXPECT_EQ(captions(ui().mniSkladFind->actions()), (QStringList{"В цеху", "В переточке", "В списанных"}));
     EXPECT_EQ(captions(ui().pmZakupka->actions()), (QStringList{"Сформировать", "-", "Найти..", "Экспорт"}));
     EXPECT_EQ(captions(ui().pmFilter->actions()),
-              (QStringList{"Очистить", "Добавить инструмент", "-", "Артикул разделитель", "Артикул история", "20",
-                           "100", "500", "2000", "-", "Поиск Scan", "Все фильтры"}));
+              (QStringList{"Очистить", "Добавить инструмент", "-", "Артикул разделитель", "Артикул история",
+                           "20", "100", "500", "2000", "-", "Поиск Scan", "Все фильтры"}));
     EXPECT_EQ(captions(ui().mniSerchScan->actions()),
               (QStringList{"Сканер", "Телефон", "Вебкамера", "-", "Вебкамера авто выкл", "-"}));
     EXPECT_EQ(captions(ui().pmToolInfo->actions()),
@@ -130,7 +132,8 @@ TEST_F(MainWindowTest, EveryTypePictureRenders)
     }
 }
 
-class ConnectionInfoTest : public MainWindowTest {
+class ConnectionInfoTest : public MainWindowTest
+{
 protected:
     QFrame* panel() { return window->findChild<QFrame*>(QStringLiteral("pnlConnectInfo")); }
     QStringList labels()
@@ -140,10 +143,7 @@ protected:
             texts << label->text();
         return texts;
     }
-    void clickStatusBar(int x)
-    {
-        QTest::mouseClick(ui().statBar, Qt::LeftButton, {}, QPoint(x, 5));
-    }
+    void clickStatusBar(int x) { QTest::mouseClick(ui().statBar, Qt::LeftButton, {}, QPoint(x, 5)); }
 };
 
 TEST_F(ConnectionInfoTest, ClickOnTheFirstPanelShowsWhatIsKnown)

@@ -3,9 +3,11 @@
 
 #include "core/IniFile.h"
 
-namespace {
+namespace
+{
 
-class IniFileTest : public ProgramFolderTest {
+class IniFileTest : public ProgramFolderTest
+{
 protected:
     QString iniPath() const { return path(QStringLiteral("config.ini")); }
 };
@@ -15,7 +17,8 @@ TEST_F(IniFileTest, SectionsAndKeysIgnoreLetterCase)
     IniFile ini(iniPath());
     ini.writeString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"), QStringLiteral("/a"));
     ini.writeString(QStringLiteral("CONNECT"), QStringLiteral("databasepath"), QStringLiteral("/b"));
-    EXPECT_EQ(ini.readString(QStringLiteral("connect"), QStringLiteral("DATABASEPATH"), QString()), QStringLiteral("/b"));
+    EXPECT_EQ(ini.readString(QStringLiteral("connect"), QStringLiteral("DATABASEPATH"), QString()),
+              QStringLiteral("/b"));
     EXPECT_EQ(readFile(QStringLiteral("config.ini")), QStringLiteral("[Connect]\r\nDataBasePath=/b\r\n"));
     EXPECT_TRUE(ini.valueExists(QStringLiteral("connect"), QStringLiteral("DataBasePath")));
     EXPECT_FALSE(ini.valueExists(QStringLiteral("connect"), QStringLiteral("Other")));
@@ -29,8 +32,8 @@ TEST_F(IniFileTest, BooleansAndIntegersFollowTheProfileRules)
     const QString s = QStringLiteral("Settings");
     EXPECT_TRUE(ini.readBool(s, QStringLiteral("A"), false));
     EXPECT_FALSE(ini.readBool(s, QStringLiteral("B"), true));
-    EXPECT_TRUE(ini.readBool(s, QStringLiteral("C"), false));  // any non-zero number
-    EXPECT_TRUE(ini.readBool(s, QStringLiteral("D"), true));   // not a number: the default
+    EXPECT_TRUE(ini.readBool(s, QStringLiteral("C"), false)); // any non-zero number
+    EXPECT_TRUE(ini.readBool(s, QStringLiteral("D"), true));  // not a number: the default
     EXPECT_FALSE(ini.readBool(s, QStringLiteral("D"), false));
     EXPECT_EQ(ini.readInteger(s, QStringLiteral("D"), 7), 7);
     EXPECT_EQ(ini.readInteger(s, QStringLiteral("E"), 7), 42);
@@ -50,11 +53,13 @@ TEST_F(IniFileTest, EveryChangeReachesTheFileAtOnceAndHandEditsAreSeen)
     EXPECT_EQ(second.readString(QStringLiteral("WebScan"), QStringLiteral("ActiveWebCam"), QString()),
               QStringLiteral("Камера 1"));
 
-    writeFile(QStringLiteral("config.ini"), "; comment kept\r\n[WebScan]\r\nActiveWebCam=Other\r\nKeep=1\r\n");
+    writeFile(QStringLiteral("config.ini"),
+              "; comment kept\r\n[WebScan]\r\nActiveWebCam=Other\r\nKeep=1\r\n");
     EXPECT_EQ(first.readString(QStringLiteral("WebScan"), QStringLiteral("ActiveWebCam"), QString()),
               QStringLiteral("Other"));
     first.deleteKey(QStringLiteral("webscan"), QStringLiteral("activewebcam"));
-    EXPECT_EQ(readFile(QStringLiteral("config.ini")), QStringLiteral("; comment kept\r\n[WebScan]\r\nKeep=1\r\n"));
+    EXPECT_EQ(readFile(QStringLiteral("config.ini")),
+              QStringLiteral("; comment kept\r\n[WebScan]\r\nKeep=1\r\n"));
     EXPECT_EQ(first.readSection(QStringLiteral("WebScan")), QStringList{QStringLiteral("Keep")});
 }
 

@@ -3,9 +3,12 @@
 
 #include "core/ListFiles.h"
 
-namespace {
+namespace
+{
 
-class ListFilesTest : public ProgramFolderTest {};
+class ListFilesTest : public ProgramFolderTest
+{
+};
 
 TEST_F(ListFilesTest, ReadsWithOrWithoutByteOrderMarks)
 {
@@ -25,7 +28,8 @@ TEST_F(ListFilesTest, ReadsWithOrWithoutByteOrderMarks)
 
 TEST_F(ListFilesTest, WritesCrLfWithoutByteOrderMark)
 {
-    ASSERT_TRUE(SaveListFile(path(QStringLiteral("list")), {QStringLiteral("Цех 1"), QStringLiteral("Цех 2")}));
+    ASSERT_TRUE(
+        SaveListFile(path(QStringLiteral("list")), {QStringLiteral("Цех 1"), QStringLiteral("Цех 2")}));
     EXPECT_EQ(readFile(QStringLiteral("list")), QStringLiteral("Цех 1\r\nЦех 2\r\n"));
     EXPECT_TRUE(LoadListFile(path(QStringLiteral("missing"))).isEmpty());
 }

@@ -9,9 +9,11 @@
 
 #include <thread>
 
-namespace {
+namespace
+{
 
-class LogErrorTest : public ProgramFolderTest {
+class LogErrorTest : public ProgramFolderTest
+{
 protected:
     QByteArray logBytes() const
     {
@@ -28,7 +30,8 @@ TEST_F(LogErrorTest, LinesAreAppendedWithAndWithoutDetail)
     LogError(QStringLiteral("{ID-2}"), false);
 
     const QString stamp = DateTimeToStr(moment);
-    const QByteArray expected = ("[" + stamp + "] - {ID-1} - Ошибка\r\nвторая строка\r\n[" + stamp + "] - {ID-2}\r\n").toUtf8();
+    const QByteArray expected =
+        ("[" + stamp + "] - {ID-1} - Ошибка\r\nвторая строка\r\n[" + stamp + "] - {ID-2}\r\n").toUtf8();
     EXPECT_EQ(logBytes(), expected);
     EXPECT_FALSE(logBytes().startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(dialogs.boxes.empty());

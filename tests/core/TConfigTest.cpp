@@ -5,9 +5,12 @@
 
 #include <QDir>
 
-namespace {
+namespace
+{
 
-class TConfigTest : public ProgramFolderTest {};
+class TConfigTest : public ProgramFolderTest
+{
+};
 
 TEST_F(TConfigTest, FirstStartInAnEmptyFolderWritesLanguageZero)
 {
@@ -23,7 +26,8 @@ TEST_F(TConfigTest, LanguageOutOfRangeBecomesRussianAndIsWrittenBack)
     const std::pair<const char*, int> cases[] = {{"2", 0}, {"-1", 0}, {"1", 1}, {"abc", 0}, {"0", 0}};
     for (const auto& [stored, expected] : cases) {
         QDir(folder.path()).mkpath(QStringLiteral("config"));
-        writeFile(QStringLiteral("config/config.ini"), QByteArray("[settings]\r\nlanguage=") + stored + "\r\n");
+        writeFile(QStringLiteral("config/config.ini"),
+                  QByteArray("[settings]\r\nlanguage=") + stored + "\r\n");
         delete Config;
         Config = new TConfig();
         EXPECT_EQ(Config->Lang(), expected) << stored;
@@ -45,7 +49,8 @@ TEST_F(TConfigTest, WithoutConfigFolderSettingsLiveInMemoryAndTheUserIsToldOnce)
     EXPECT_FALSE(Config->HasSettingsFile());
     Config->Ini()->writeInteger(QStringLiteral("MobScan"), QStringLiteral("Port"), 9000);
     EXPECT_EQ(Config->Ini()->readInteger(QStringLiteral("MobScan"), QStringLiteral("Port"), 8081), 9000);
-    EXPECT_TRUE(readFile(QStringLiteral("Err.log")).contains(QStringLiteral("{152A8331-B8F2-4AEC-A139-F776F1AC7A6E}")));
+    EXPECT_TRUE(readFile(QStringLiteral("Err.log"))
+                    .contains(QStringLiteral("{152A8331-B8F2-4AEC-A139-F776F1AC7A6E}")));
 }
 
 } // namespace

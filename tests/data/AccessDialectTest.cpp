@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Translation {
     const char* access;
     const char* sqlite;
 };
 
-class AccessDialectTest : public ::testing::TestWithParam<Translation> {};
+class AccessDialectTest : public ::testing::TestWithParam<Translation>
+{
+};
 
 TEST_P(AccessDialectTest, Translates)
 {
@@ -40,7 +43,9 @@ TEST(PositionalParametersTest, NamesInOrderOutsideLiteralsRepeatedNamesKept)
 {
     const PositionalSql p = ToPositionalParameters(QStringLiteral(
         "UPDATE t SET Kolvo=Kolvo-:pN, KolvoVCehu=KolvoVCehu+:pN, c=':notParam' WHERE ToolId=:pToolId"));
-    EXPECT_EQ(p.sql, QStringLiteral("UPDATE t SET Kolvo=Kolvo-?, KolvoVCehu=KolvoVCehu+?, c=':notParam' WHERE ToolId=?"));
+    EXPECT_EQ(
+        p.sql,
+        QStringLiteral("UPDATE t SET Kolvo=Kolvo-?, KolvoVCehu=KolvoVCehu+?, c=':notParam' WHERE ToolId=?"));
     EXPECT_EQ(p.parameterNames, (QStringList{"pN", "pN", "pToolId"}));
 }
 

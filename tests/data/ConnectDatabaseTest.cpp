@@ -5,9 +5,11 @@
 
 #include <QDir>
 
-namespace {
+namespace
+{
 
-class ConnectDatabaseTest : public ProgramFolderTest {
+class ConnectDatabaseTest : public ProgramFolderTest
+{
 protected:
     void SetUp() override
     {
@@ -57,11 +59,13 @@ TEST_F(ConnectDatabaseTest, NoFileAnywhereReportsBothPlacesAndWritesTheEmptySeco
 {
     EXPECT_FALSE(ConnectDatabase(false));
     EXPECT_EQ(setting(QStringLiteral("DataBasePath")), QString());
-    EXPECT_EQ(setting(QStringLiteral("SerchDataBasePath")), QString()); // written so that it shows in the file
+    EXPECT_EQ(setting(QStringLiteral("SerchDataBasePath")),
+              QString()); // written so that it shows in the file
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("{93D1D044-10FB-402F-AEF4-C6C73611AAAF}\r\nФайл базы данных не "
-                                                    "найден:\r\nПути поиска:\r\n1. ") +
-                                         path(QStringLiteral("kervala.mdb")) + QStringLiteral("\r\n2. "));
+    EXPECT_EQ(dialogs.boxes[0].text,
+              QStringLiteral("{93D1D044-10FB-402F-AEF4-C6C73611AAAF}\r\nФайл базы данных не "
+                             "найден:\r\nПути поиска:\r\n1. ") +
+                  path(QStringLiteral("kervala.mdb")) + QStringLiteral("\r\n2. "));
 }
 
 TEST_F(ConnectDatabaseTest, ForeignFileGivesTheConnectionFailureAndIsLeftAlone)
@@ -70,8 +74,9 @@ TEST_F(ConnectDatabaseTest, ForeignFileGivesTheConnectionFailureAndIsLeftAlone)
     writeFile(QStringLiteral("kervala.mdb"), garbage);
     EXPECT_FALSE(ConnectDatabase(false));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral(
-        "{AE5AD7BD-A442-4287-83BC-FFF3B2D20B35}\r\nНе удалось подключится к файлу базы данных:\r\n") +
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith(
+        QStringLiteral(
+            "{AE5AD7BD-A442-4287-83BC-FFF3B2D20B35}\r\nНе удалось подключится к файлу базы данных:\r\n") +
         path(QStringLiteral("kervala.mdb")) + QStringLiteral("\r\nError: ")));
     EXPECT_EQ(setting(QStringLiteral("DataBasePath")), path(QStringLiteral("kervala.mdb")));
     QFile file(path(QStringLiteral("kervala.mdb")));
@@ -100,7 +105,8 @@ TEST_F(ConnectDatabaseTest, EnglishTextsFollowTheLanguage)
     Config = new TConfig();
     EXPECT_FALSE(ConnectDatabase(false));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("Database file not found:\r\nSearched paths:\r\n1. ")));
+    EXPECT_TRUE(
+        dialogs.boxes[0].text.contains(QStringLiteral("Database file not found:\r\nSearched paths:\r\n1. ")));
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // A first-install database opened on dm1.
-class DbLayerTest : public ProgramFolderTest {
+class DbLayerTest : public ProgramFolderTest
+{
 protected:
     void SetUp() override
     {
@@ -54,15 +56,18 @@ TEST_F(DbLayerTest, NowAndDateValueFollowTheProgramClock)
 {
     Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(14, 5, 9)));
     addTool(QStringLiteral("GM-12"));
-    EXPECT_EQ(column(QStringLiteral("SELECT DateLastUse, DateValue(DateLastUse) AS D0, NOW() AS N FROM tools_sklad"),
+    EXPECT_EQ(column(QStringLiteral(
+                         "SELECT DateLastUse, DateValue(DateLastUse) AS D0, NOW() AS N FROM tools_sklad"),
                      QStringLiteral("D0")),
               QStringList{QStringLiteral("2026-03-10 00:00:00")});
-    EXPECT_EQ(dm1->fdq1.asDateTime(QStringLiteral("DateLastUse")), QDateTime(QDate(2026, 3, 10), QTime(14, 5, 9)));
+    EXPECT_EQ(dm1->fdq1.asDateTime(QStringLiteral("DateLastUse")),
+              QDateTime(QDate(2026, 3, 10), QTime(14, 5, 9)));
     EXPECT_EQ(dm1->fdq1.asString(QStringLiteral("N")), QStringLiteral("2026-03-10 14:05:09"));
-    EXPECT_EQ(column(QStringLiteral("SELECT Article FROM tools_sklad WHERE DateLastUse BETWEEN #2026-03-10# AND "
-                                    "#2026-03-10 23:59:59#"),
-                     QStringLiteral("Article")),
-              QStringList{QStringLiteral("GM-12")});
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Article FROM tools_sklad WHERE DateLastUse BETWEEN #2026-03-10# AND "
+                              "#2026-03-10 23:59:59#"),
+               QStringLiteral("Article")),
+        QStringList{QStringLiteral("GM-12")});
 }
 
 TEST_F(DbLayerTest, TextComparisonAndLikeIgnoreCaseInEveryAlphabet)
@@ -150,9 +155,10 @@ TEST_F(DbLayerTest, StatementsOfTheProgramRunUnchanged)
                         "KolvoVidano, DateOper) VALUES (1, 1, 1, 'Цех', 'Вал', 2, NOW())"));
 
     TDbQuery& c = dm1->fdc1;
-    c.setSql(QStringLiteral("UPDATE tools_sklad SET Kolvo=Kolvo-:pKolvoVidat, KolvoNew=KolvoNew-:pKolvoNewVidat, "
-                            "KolvoVCehu=KolvoVCehu+:pKolvoVidat, DateLastUse=NOW(), Arhiv=:pArhiv WHERE "
-                            "ToolId=:pToolId"));
+    c.setSql(
+        QStringLiteral("UPDATE tools_sklad SET Kolvo=Kolvo-:pKolvoVidat, KolvoNew=KolvoNew-:pKolvoNewVidat, "
+                       "KolvoVCehu=KolvoVCehu+:pKolvoVidat, DateLastUse=NOW(), Arhiv=:pArhiv WHERE "
+                       "ToolId=:pToolId"));
     c.setInteger(QStringLiteral("pKolvoVidat"), 2);
     c.setInteger(QStringLiteral("pKolvoNewVidat"), 0);
     c.setBoolean(QStringLiteral("pArhiv"), false);
@@ -163,15 +169,18 @@ TEST_F(DbLayerTest, StatementsOfTheProgramRunUnchanged)
     exec(QStringLiteral("INSERT INTO tools_zakupka (ToolId, FlagRed, FlagYellow, KolvoKupit) SELECT ToolId, "
                         "Kolvo<=KolvoRed, Kolvo<=KolvoYellow, KolvoGreen-Kolvo FROM tools_sklad WHERE "
                         "Kolvo<=KolvoYellow AND Arhiv=False"));
-    EXPECT_EQ(column(QStringLiteral("SELECT FlagRed, FlagYellow, KolvoKupit FROM tools_zakupka WHERE FlagRed=TRUE"),
-                     QStringLiteral("KolvoKupit")),
-              QStringList{QStringLiteral("7")});
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT FlagRed, FlagYellow, KolvoKupit FROM tools_zakupka WHERE FlagRed=TRUE"),
+               QStringLiteral("KolvoKupit")),
+        QStringList{QStringLiteral("7")});
 
-    const QString userTools = QStringLiteral(
-        "SELECT TOP 300 tools_vidano.KolvoVidano, DateValue(tools_vidano.DateOper) AS DateOper, tools_sklad.*, "
-        "tools_tip.Tip FROM (tools_vidano LEFT JOIN tools_sklad ON tools_vidano.ToolId = tools_sklad.ToolId) LEFT "
-        "JOIN tools_tip ON tools_sklad.TipId = tools_tip.TipId WHERE tools_vidano.OperatorId=:pOperatorId ORDER BY "
-        "tools_sklad.Article");
+    const QString userTools = QStringLiteral("SELECT TOP 300 tools_vidano.KolvoVidano, "
+                                             "DateValue(tools_vidano.DateOper) AS DateOper, tools_sklad.*, "
+                                             "tools_tip.Tip FROM (tools_vidano LEFT JOIN tools_sklad ON "
+                                             "tools_vidano.ToolId = tools_sklad.ToolId) LEFT "
+                                             "JOIN tools_tip ON tools_sklad.TipId = tools_tip.TipId WHERE "
+                                             "tools_vidano.OperatorId=:pOperatorId ORDER BY "
+                                             "tools_sklad.Article");
     TDbQuery& q = dm1->fdq1;
     q.setSql(userTools);
     q.setInteger(QStringLiteral("pOperatorId"), 1);
@@ -182,8 +191,10 @@ TEST_F(DbLayerTest, StatementsOfTheProgramRunUnchanged)
     EXPECT_EQ(q.asInteger(QStringLiteral("KolvoVCehu")), 2);
 
     const QString movements = QStringLiteral(
-        "SELECT tools_vidano.*, tools_sklad.Article, operator.UFIO AS OperFIO, kladovshik.UFIO AS KladFIO FROM "
-        "((tools_vidano LEFT JOIN tools_sklad ON tools_vidano.ToolId = tools_sklad.ToolId) LEFT JOIN sotrudniki AS "
+        "SELECT tools_vidano.*, tools_sklad.Article, operator.UFIO AS OperFIO, kladovshik.UFIO AS KladFIO "
+        "FROM "
+        "((tools_vidano LEFT JOIN tools_sklad ON tools_vidano.ToolId = tools_sklad.ToolId) LEFT JOIN "
+        "sotrudniki AS "
         "operator ON tools_vidano.OperatorId = operator.UserId) LEFT JOIN sotrudniki AS kladovshik ON "
         "tools_vidano.KladovshikId = kladovshik.UserId WHERE (tools_sklad.Article LIKE '%gm%' OR "
         "tools_sklad.Article LIKE '%12%') AND tools_vidano.DateOper BETWEEN #2026-01-01# AND #2026-03-10 "

@@ -4,14 +4,17 @@
 #include "data/FieldLists.h"
 #include "data/ToolTypes.h"
 
-namespace {
+namespace
+{
 
 struct MergeCase {
     QStringList lists;
     QString cleaned;
 };
 
-class MergeFieldListsTest : public ::testing::TestWithParam<MergeCase> {};
+class MergeFieldListsTest : public ::testing::TestWithParam<MergeCase>
+{
+};
 
 TEST_P(MergeFieldListsTest, Cleans)
 {
@@ -20,20 +23,19 @@ TEST_P(MergeFieldListsTest, Cleans)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MergeFieldListsTest,
-    ::testing::Values(
-        MergeCase{{"D=Диаметр,D=Другое"}, "D=Диаметр"},
-        MergeCase{{"d=x,D=y"}, "d=x"},
-        MergeCase{{" FL = Длина режущая ,L"}, "\"FL=Длина режущая\""},
-        MergeCase{{"Comment=,Article=Артикул"}, "Article=Артикул"},
-        MergeCase{{"\"RL=Длина, занижения\",L=Длина"}, "\"RL=Длина, занижения\",L=Длина"},
-        MergeCase{{"\"A=say \"\"hi\"\"\""}, "\"A=say \"\"hi\"\"\""},
-        MergeCase{{"DateOper=Дата,OperFIO=Оператор", "Article=Артикул,DateOper=Когда"},
-                  "DateOper=Дата,OperFIO=Оператор,Article=Артикул"},
-        MergeCase{{""}, ""}));
+    ::testing::Values(MergeCase{{"D=Диаметр,D=Другое"}, "D=Диаметр"}, MergeCase{{"d=x,D=y"}, "d=x"},
+                      MergeCase{{" FL = Длина режущая ,L"}, "\"FL=Длина режущая\""},
+                      MergeCase{{"Comment=,Article=Артикул"}, "Article=Артикул"},
+                      MergeCase{{"\"RL=Длина, занижения\",L=Длина"}, "\"RL=Длина, занижения\",L=Длина"},
+                      MergeCase{{"\"A=say \"\"hi\"\"\""}, "\"A=say \"\"hi\"\"\""},
+                      MergeCase{{"DateOper=Дата,OperFIO=Оператор", "Article=Артикул,DateOper=Когда"},
+                                "DateOper=Дата,OperFIO=Оператор,Article=Артикул"},
+                      MergeCase{{""}, ""}));
 
 TEST(FieldListsTest, MovementPagesPutTheExtrasFirst)
 {
-    const QString merged = MergeFieldLists({MovementExtras(0), QStringLiteral("Article=Артикул,DateOper=Когда")});
+    const QString merged =
+        MergeFieldLists({MovementExtras(0), QStringLiteral("Article=Артикул,DateOper=Когда")});
     QStringList names;
     for (const auto& [name, caption] : ParseFieldList(merged))
         names << name + QLatin1Char('=') + caption;
@@ -43,11 +45,14 @@ TEST(FieldListsTest, MovementPagesPutTheExtrasFirst)
 
 TEST(FieldListsTest, FilterNamesSplitAtCommasAndBlanks)
 {
-    EXPECT_EQ(ParseFilterList(QStringLiteral("D FL,L\tRL\r\nZ,, ")), (QStringList{"D", "FL", "L", "RL", "Z"}));
+    EXPECT_EQ(ParseFilterList(QStringLiteral("D FL,L\tRL\r\nZ,, ")),
+              (QStringList{"D", "FL", "L", "RL", "Z"}));
     EXPECT_TRUE(ParseFilterList(QString()).isEmpty());
 }
 
-class InitConfigTest : public ProgramFolderTest {};
+class InitConfigTest : public ProgramFolderTest
+{
+};
 
 TEST_F(InitConfigTest, LoadsTheTypeListsAndTwoLoginsDoNotDuplicate)
 {
@@ -67,10 +72,13 @@ TEST_F(InitConfigTest, LoadsTheTypeListsAndTwoLoginsDoNotDuplicate)
     EXPECT_EQ(Config->TipByTipId.count(), 48); // the type with an empty name has no entry
     EXPECT_FALSE(Config->FieldsInInfoByTipId.contains(QStringLiteral("5")));
     EXPECT_EQ(Config->FieldsInInfoByTipId.value(QStringLiteral("999")), QString());
-    EXPECT_TRUE(Config->VidanoInTableByItemIndex[1].startsWith(QStringLiteral("DateOper=Дата,OperFIO=Оператор")));
-    EXPECT_TRUE(Config->ZakupkaInTableByItemIndex[1].startsWith(QStringLiteral("Article=Артикул,Tip=Тип,Kolvo=")));
+    EXPECT_TRUE(
+        Config->VidanoInTableByItemIndex[1].startsWith(QStringLiteral("DateOper=Дата,OperFIO=Оператор")));
+    EXPECT_TRUE(
+        Config->ZakupkaInTableByItemIndex[1].startsWith(QStringLiteral("Article=Артикул,Tip=Тип,Kolvo=")));
     EXPECT_EQ(Config->DaysMoveToolInArhiv(), 365);
-    EXPECT_EQ(readFile(QStringLiteral("config/config.ini")).count(QStringLiteral("DaysMoveToolInArhiv=365")), 1);
+    EXPECT_EQ(readFile(QStringLiteral("config/config.ini")).count(QStringLiteral("DaysMoveToolInArhiv=365")),
+              1);
 }
 
 TEST_F(InitConfigTest, MissingTableIsReportedAndLeavesEmptyLists)

@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QSet>
 
-namespace {
+namespace
+{
 
-class FirstInstallTest : public ProgramFolderTest {
+class FirstInstallTest : public ProgramFolderTest
+{
 protected:
     TDbQuery& open(const QString& sql)
     {
@@ -34,7 +36,8 @@ TEST_F(FirstInstallTest, NewDatabaseHoldsTypesAdministratorAndServiceRow)
 
     TDbQuery& admin = open(QStringLiteral("SELECT * FROM sotrudniki WHERE ULogin='ADMIN'"));
     ASSERT_EQ(admin.recordCount(), 1);
-    EXPECT_EQ(admin.asString(QStringLiteral("UPasswordMD5")), QStringLiteral("21232f297a57a5a743894a0e4a801fc3"));
+    EXPECT_EQ(admin.asString(QStringLiteral("UPasswordMD5")),
+              QStringLiteral("21232f297a57a5a743894a0e4a801fc3"));
     EXPECT_EQ(admin.asString(QStringLiteral("UPasswordMD5")), PasswordDigest(QStringLiteral(" admin ")));
     EXPECT_EQ(admin.asInteger(QStringLiteral("UStatusId")), 1);
     EXPECT_TRUE(admin.asBoolean(QStringLiteral("UShow")));
@@ -51,11 +54,12 @@ TEST_F(FirstInstallTest, NewDatabaseHoldsTypesAdministratorAndServiceRow)
         EXPECT_EQ(types.asInteger(QStringLiteral("ImgIndex")), i);
         EXPECT_FALSE(MergeFieldLists({types.asString(QStringLiteral("FieldsInInfo"))}).isEmpty()) << i;
         for (const QString& filter : ParseFilterList(types.asString(QStringLiteral("Filters"))))
-            EXPECT_TRUE(QStringLiteral("D FL RL L R1 ND Dm PA Rezba P Z Storona RLN UVPlane RRH RRW RRD RRL PlnF "
-                                       "PlnSL PlnZU PlnL PlnT PlnR SOJ RROtDo CDel MehCif Alloy ISO Plastin Primen "
-                                       "Comment Mesto")
-                            .split(QLatin1Char(' '))
-                            .contains(filter))
+            EXPECT_TRUE(
+                QStringLiteral("D FL RL L R1 ND Dm PA Rezba P Z Storona RLN UVPlane RRH RRW RRD RRL PlnF "
+                               "PlnSL PlnZU PlnL PlnT PlnR SOJ RROtDo CDel MehCif Alloy ISO Plastin Primen "
+                               "Comment Mesto")
+                    .split(QLatin1Char(' '))
+                    .contains(filter))
                 << filter.toStdString();
         if (i > 0)
             buttons << types.asString(QStringLiteral("FastBtn"));
@@ -67,11 +71,16 @@ TEST_F(FirstInstallTest, DemoDataKeepsTheQuantityRules)
 {
     createDatabase(400);
     openDatabase();
-    EXPECT_EQ(open(QStringLiteral("SELECT COUNT(ToolId) AS Cnt FROM tools_sklad")).asInteger(QStringLiteral("Cnt")), 400);
-    EXPECT_EQ(open(QStringLiteral("SELECT COUNT(UserId) AS Cnt FROM sotrudniki")).asInteger(QStringLiteral("Cnt")), 13);
-    EXPECT_EQ(open(QStringLiteral("SELECT COUNT(ToolId) AS Cnt FROM tools_sklad WHERE KolvoNew>Kolvo OR KolvoVCehu<>"
-                                  "(SELECT COALESCE(SUM(KolvoVidano),0) FROM tools_vidano WHERE tools_vidano.ToolId="
-                                  "tools_sklad.ToolId)"))
+    EXPECT_EQ(
+        open(QStringLiteral("SELECT COUNT(ToolId) AS Cnt FROM tools_sklad")).asInteger(QStringLiteral("Cnt")),
+        400);
+    EXPECT_EQ(
+        open(QStringLiteral("SELECT COUNT(UserId) AS Cnt FROM sotrudniki")).asInteger(QStringLiteral("Cnt")),
+        13);
+    EXPECT_EQ(open(QStringLiteral(
+                       "SELECT COUNT(ToolId) AS Cnt FROM tools_sklad WHERE KolvoNew>Kolvo OR KolvoVCehu<>"
+                       "(SELECT COALESCE(SUM(KolvoVidano),0) FROM tools_vidano WHERE tools_vidano.ToolId="
+                       "tools_sklad.ToolId)"))
                   .asInteger(QStringLiteral("Cnt")),
               0);
     EXPECT_GT(open(QStringLiteral("SELECT COUNT(ToolId) AS Cnt FROM tools_sklad WHERE KolvoGreen>0"))
@@ -82,7 +91,8 @@ TEST_F(FirstInstallTest, DemoDataKeepsTheQuantityRules)
 TEST_F(FirstInstallTest, NeverOverwritesAndReportsUnwritablePlaces)
 {
     writeFile(QStringLiteral("kervala.mdb"), "precious");
-    EXPECT_TRUE(CreateDatabaseFile(path(QStringLiteral("kervala.mdb"))).contains(QStringLiteral("already exists")));
+    EXPECT_TRUE(
+        CreateDatabaseFile(path(QStringLiteral("kervala.mdb"))).contains(QStringLiteral("already exists")));
     EXPECT_EQ(readFile(QStringLiteral("kervala.mdb")), QStringLiteral("precious"));
     EXPECT_FALSE(CreateDatabaseFile(path(QStringLiteral("no/such/folder/kervala.mdb"))).isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kervala.mdb")});

@@ -8,9 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
-class LoginTest : public MainWindowTest {
+class LoginTest : public MainWindowTest
+{
 protected:
     void SetUp() override
     {
@@ -92,7 +94,8 @@ TEST_F(LoginTest, LoginCommandOpensTheCatalogueOnTheStockPage)
 {
     ui().pgcMain->setCurrentWidget(ui().tsUsers);
     ui().pgcFastBtn->setCurrentWidget(ui().tsFastMeritel);
-    QTimer::singleShot(0, login.get(), [this] { enter(QStringLiteral("admin"), QStringLiteral("admin"), false); });
+    QTimer::singleShot(0, login.get(),
+                       [this] { enter(QStringLiteral("admin"), QStringLiteral("admin"), false); });
     window->mniLoginClick();
 
     EXPECT_FALSE(ui().pnlMain->isHidden());

@@ -16,7 +16,8 @@
 
 // A test run in a fresh program folder with its own globals; everything it
 // touches is put back when the test ends, also when it fails.
-class ProgramFolderTest : public ::testing::Test {
+class ProgramFolderTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

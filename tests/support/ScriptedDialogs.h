@@ -11,7 +11,8 @@
 
 // Records every box instead of showing it and answers from a script
 // (Yes/OK when the script is empty), so no test waits on a modal box.
-class ScriptedDialogs final : public IDialogs {
+class ScriptedDialogs final : public IDialogs
+{
 public:
     struct Box {
         BoxKind kind;
@@ -32,7 +33,10 @@ public:
         return answer;
     }
     QString openFileName(const QString&, const QString&, const QString&) override { return nextFile(); }
-    QString saveFileName(const QString&, const QString&, const QString&, QString*) override { return nextFile(); }
+    QString saveFileName(const QString&, const QString&, const QString&, QString*) override
+    {
+        return nextFile();
+    }
 
     QStringList texts() const
     {

@@ -92,6 +92,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    store(); // the 100,000-tool database is made before anything is timed
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

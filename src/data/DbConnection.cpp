@@ -59,6 +59,7 @@ void TDbConnection::openUriFile(const QString& fileName, const char* mode, const
     m_db.setConnectOptions(options);
     if (!m_db.open())
         throw DbError(m_db.lastError().text());
+    ++m_openCount;
     m_fileName = fileName;
     try {
         sqlite3* handle = sqliteHandle(m_db);

@@ -28,6 +28,8 @@ public:
     bool connected() const { return m_db.isOpen(); }
     bool exclusive() const { return m_exclusive; }
     QString fileName() const { return m_fileName; }
+    // Grows with every open, so prepared statements know when they are stale.
+    int openCount() const { return m_openCount; }
 
     void startTransaction();
     void commit();
@@ -48,4 +50,5 @@ private:
     QString m_fileName;
     bool m_exclusive = false;
     bool m_inTransaction = false;
+    int m_openCount = 0;
 };

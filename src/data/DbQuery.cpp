@@ -29,6 +29,8 @@ TDbQuery::TDbQuery(TDbConnection* connection) : m_connection(connection)
 {
 }
 
+TDbQuery::~TDbQuery() = default;
+
 void TDbQuery::close()
 {
     m_active = false;
@@ -92,23 +94,34 @@ void TDbQuery::run(bool expectRows)
     close();
     if (!m_connection || !m_connection->connected())
         throw DbError(QStringLiteral("The database connection is not open."));
-    const PositionalSql positional = ToPositionalParameters(TranslateAccessSql(m_sql));
-    QSqlQuery query(m_connection->database());
-    query.setForwardOnly(true);
-    if (!query.prepare(positional.sql))
-        throw DbError(query.lastError().text());
-    for (const QString& name : positional.parameterNames) {
-        const QString key = parameterKey(name);
+    // The same statement on the same open connection is prepared once: the
+    // catalogue runs its statements again and again, and writes repeat in loops.
+    if (!m_prepared || m_preparedFor != m_connection->openCount() || m_preparedSql != m_sql) {
+        m_prepared.reset();
+        const PositionalSql positional = ToPositionalParameters(TranslateAccessSql(m_sql));
+        auto prepared = std::make_unique<QSqlQuery>(m_connection->database());
+        prepared->setForwardOnly(true);
+        if (!prepared->prepare(positional.sql))
+            throw DbError(prepared->lastError().text());
+        m_prepared = std::move(prepared);
+        m_preparedNames = positional.parameterNames;
+        m_preparedSql = m_sql;
+        m_preparedFor = m_connection->openCount();
+    }
+    QSqlQuery& query = *m_prepared;
+    for (int i = 0; i < m_preparedNames.size(); ++i) {
+        const QString key = parameterKey(m_preparedNames[i]);
         auto it =
             std::find_if(m_params.begin(), m_params.end(), [&](const auto& p) { return p.first == key; });
         if (it == m_params.end())
-            throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
-        query.addBindValue(it->second);
+            throw DbError(QStringLiteral("Parameter '%1' not found").arg(m_preparedNames[i]));
+        query.bindValue(i, it->second);
     }
     if (!query.exec())
         throw DbError(query.lastError().text());
     if (!expectRows || !query.isSelect()) {
         m_rowsAffected = query.numRowsAffected();
+        query.finish();
         return;
     }
     const QSqlRecord record = query.record();
@@ -121,8 +134,10 @@ void TDbQuery::run(bool expectRows)
             row << query.value(i);
         m_rows.push_back(std::move(row));
     }
-    if (query.lastError().isValid())
-        throw DbError(query.lastError().text());
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (error.isValid())
+        throw DbError(error.text());
     m_active = true;
     first();
 }

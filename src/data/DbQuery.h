@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QSqlQuery;
 class TDbConnection;
 
 // A statement with typed named parameters (:pName) and, for a SELECT, its
@@ -19,6 +21,9 @@ class TDbQuery
 {
 public:
     explicit TDbQuery(TDbConnection* connection);
+    ~TDbQuery();
+    TDbQuery(const TDbQuery&) = delete;
+    TDbQuery& operator=(const TDbQuery&) = delete;
 
     TDbConnection* connection() const { return m_connection; }
 
@@ -84,6 +89,10 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     int m_rowsAffected = 0;
+    std::unique_ptr<QSqlQuery> m_prepared;
+    QString m_preparedSql;
+    QStringList m_preparedNames;
+    int m_preparedFor = -1; // the connection's open count it was prepared on
 };
 
 // Date-times as stored in the database.

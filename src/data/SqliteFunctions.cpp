@@ -57,6 +57,65 @@ void dateValueFunction(sqlite3_context* context, int, sqlite3_value** argv)
     resultText(context, date.startOfDay().toString(QLatin1String(kDateTimeFormat)));
 }
 
+// '%' any run, '_' any one character; both sides already case folded.
+// Iterative, back-tracking to the last '%'.
+template <typename Char>
+bool WildcardMatch(const Char* pattern, qsizetype patternLength, const Char* text, qsizetype textLength,
+                   Char escape)
+{
+    const Char percent('%');
+    const Char underscore('_');
+    qsizetype p = 0, t = 0, starP = -1, starT = 0;
+    while (t < textLength) {
+        if (p < patternLength) {
+            const Char pc = pattern[p];
+            if (escape != Char() && pc == escape && p + 1 < patternLength) {
+                if (pattern[p + 1] == text[t]) {
+                    p += 2;
+                    ++t;
+                    continue;
+                }
+            } else if (pc == percent) {
+                starP = p++;
+                starT = t;
+                continue;
+            } else if (pc == underscore || pc == text[t]) {
+                ++p;
+                ++t;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        p = starP + 1;
+        t = ++starT;
+    }
+    while (p < patternLength && pattern[p] == percent)
+        ++p;
+    return p == patternLength;
+}
+
+QByteArray asciiLower(const char* text, int length)
+{
+    QByteArray lower(text, length);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The case-folded pattern, kept by SQLite with the statement while the
+// pattern stays the same, so each row only folds its own text.
+struct FoldedPattern {
+    QByteArray ascii; // set when the pattern is ASCII
+    QString folded;
+    bool isAscii = false;
+};
+
+void deleteFoldedPattern(void* data)
+{
+    delete static_cast<FoldedPattern*>(data);
+}
+
 // SQLite calls like(pattern, text[, escape]) for "text LIKE pattern".
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
@@ -73,7 +132,35 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         }
         escape = e[0];
     }
-    sqlite3_result_int(context, LikeNoCase(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
+    auto* pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const int length = sqlite3_value_bytes(argv[0]);
+        pattern = new FoldedPattern;
+        pattern->isAscii = isAscii(bytes, length);
+        if (pattern->isAscii)
+            pattern->ascii = asciiLower(bytes, length);
+        pattern->folded = QString::fromUtf8(bytes, length).toCaseFolded();
+        sqlite3_set_auxdata(context, 0, pattern, deleteFoldedPattern);
+        pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
+        if (!pattern) { // SQLite may drop it at once; fold for this row only
+            sqlite3_result_int(context, LikeNoCase(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
+            return;
+        }
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const int textLength = sqlite3_value_bytes(argv[1]);
+    bool match = false;
+    if (pattern->isAscii && isAscii(text, textLength) && escape.unicode() < 0x80) {
+        const QByteArray lower = asciiLower(text, textLength);
+        match = WildcardMatch(pattern->ascii.constData(), pattern->ascii.size(), lower.constData(),
+                              lower.size(), char(escape.unicode()));
+    } else {
+        const QString folded = QString::fromUtf8(text, textLength).toCaseFolded();
+        match = WildcardMatch(pattern->folded.constData(), pattern->folded.size(), folded.constData(),
+                              folded.size(), escape.isNull() ? QChar() : QChar(escape.toCaseFolded()));
+    }
+    sqlite3_result_int(context, match ? 1 : 0);
 }
 
 int noCaseCollation(void*, int aLength, const void* a, int bLength, const void* b)
@@ -105,35 +192,7 @@ bool LikeNoCase(const QString& patternText, const QString& subjectText, QChar es
 {
     const QString pattern = patternText.toCaseFolded();
     const QString text = subjectText.toCaseFolded();
-    // Iterative wildcard match with back-tracking to the last '%'.
-    qsizetype p = 0, t = 0, starP = -1, starT = 0;
-    while (t < text.size()) {
-        if (p < pattern.size()) {
-            const QChar pc = pattern[p];
-            if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
-                if (pattern[p + 1] == text[t]) {
-                    p += 2;
-                    ++t;
-                    continue;
-                }
-            } else if (pc == QLatin1Char('%')) {
-                starP = p++;
-                starT = t;
-                continue;
-            } else if (pc == QLatin1Char('_') || pc == text[t]) {
-                ++p;
-                ++t;
-                continue;
-            }
-        }
-        if (starP < 0)
-            return false;
-        p = starP + 1;
-        t = ++starT;
-    }
-    while (p < pattern.size() && pattern[p] == QLatin1Char('%'))
-        ++p;
-    return p == pattern.size();
+    return WildcardMatch(pattern.constData(), pattern.size(), text.constData(), text.size(), escape);
 }
 
 void RegisterSqlFunctions(sqlite3* db)

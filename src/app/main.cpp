@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFont>
 #include <QTextStream>
 
 namespace
@@ -78,6 +79,8 @@ int main(int argc, char* argv[])
         SetProgramDir(parser.value(dirOption));
 
     QApplication::setApplicationDisplayName(QStringLiteral("Kervala"));
+    // Without Tahoma, Liberation Sans is the nearest sans-serif in width.
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/buttons/app.svg")));
     QtDialogs dialogs;
     SetDialogs(&dialogs);

@@ -4,8 +4,10 @@
 
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
+#include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
+#include "catalogue/ToolInfoPanel.h"
 #include "core/Dialogs.h"
 #include "core/TConfig.h"
 #include "data/ConnectDatabase.h"
@@ -46,6 +48,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->splRight->setSizes({10000, 320});
     SetupFastButtons(this);
     createFilterPanel();
+    createCataloguePages();
     ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
     ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
     connectCommands();
@@ -95,18 +98,77 @@ void TfrmMain::createFilterPanel()
     connect(ui->btnClearAll, &QToolButton::clicked, FFilter, &TFilterPanel::ClearAll);
     connect(ui->mniClearAll, &QAction::triggered, FFilter, &TFilterPanel::ClearAll);
     connect(ui->mniAllFilter, &QAction::triggered, FFilter, &TFilterPanel::ShowAllFilters);
-    // Switching the catalogue page queries the new page.
-    connect(ui->pgcTools, &QTabWidget::currentChanged, this, &TfrmMain::SelectToolsByFilter);
     ui->pnlLeft->installEventFilter(this);
+}
+
+void TfrmMain::createCataloguePages()
+{
+    PageControls c;
+    c.pgcTools = ui->pgcTools;
+    c.pages = {ui->tsSklad, ui->tsVidano, ui->tsPeretochka, ui->tsSpisano, ui->tsZakupka};
+    c.menus = {ui->pmSklad, ui->pmVidano, ui->pmPeretochka, ui->pmSpisano, ui->pmZakupka};
+    c.pnlDBGridTools = ui->pnlDBGridTools;
+    c.dbgrdhTools = ui->dbgrdhTools;
+    c.pnlOperKlad = ui->pnlOperKlad;
+    c.pnlRight = ui->pnlRight;
+    c.chkKolvoKupitEdit = ui->chkKolvoKupitEdit;
+    c.chkKolvoKupitEditFast = ui->chkKolvoKupitEditFast;
+    FPages = new TCataloguePages(c, FFilter, dm1, this);
+    connect(FPages, &TCataloguePages::queryRequested, this, &TfrmMain::SelectToolsByFilter);
+    connect(ui->pgcTools, &QTabWidget::currentChanged, FPages, &TCataloguePages::pgcToolsChange);
+    connect(FFilter, &TFilterPanel::toolInfoCleared, FPages, &TCataloguePages::ClearToolInfo);
+
+    const std::pair<QAction*, CatalogPage> finds[] = {
+        {ui->mniSkladFindVCehu, CatalogPage::Vidano},
+        {ui->mniSkladFindVPeretochke, CatalogPage::Peretochka},
+        {ui->mniSkladFindVSpisano, CatalogPage::Spisano},
+        {ui->mniVidanoFindNaSklade, CatalogPage::Sklad},
+        {ui->mniVidanoFindVPeretochke, CatalogPage::Peretochka},
+        {ui->mniVidanoFindVSpisano, CatalogPage::Spisano},
+        {ui->mniPeretochkaFindNaSklade, CatalogPage::Sklad},
+        {ui->mniPeretochkaFindVCehu, CatalogPage::Vidano},
+        {ui->mniPeretochkaFindVSpisano, CatalogPage::Spisano},
+        {ui->mniSpisanoFindNaSklade, CatalogPage::Sklad},
+        {ui->mniSpisanoFindVCehu, CatalogPage::Vidano},
+        {ui->mniSpisanoFindVPeretochke, CatalogPage::Peretochka},
+        {ui->mniZakupkaFindNaSklade, CatalogPage::Sklad},
+        {ui->mniZakupkaFindVCehu, CatalogPage::Vidano},
+        {ui->mniZakupkaFindVPeretochke, CatalogPage::Peretochka},
+        {ui->mniZakupkaFindVSpisano, CatalogPage::Spisano},
+    };
+    for (const auto& [item, target] : finds)
+        connect(item, &QAction::triggered, FPages, [this, target = target] { FPages->FindOn(target); });
+
+    const std::pair<QAction*, int> quantityRows[] = {{ui->mniKolvoNew, 2},
+                                                     {ui->mniKolvoVCehu, 3},
+                                                     {ui->mniKolvoVPeretochke, 4},
+                                                     {ui->mniKolvoVSpisano, 5}};
+    for (const auto& [item, rows] : quantityRows) {
+        connect(item, &QAction::toggled, FPages, [this, rows = rows](bool checked) {
+            if (checked)
+                FPages->toolInfo()->SetQuantityRows(rows);
+        });
+    }
+    FPages->toolInfo()->SetQuantityRows(5);
+    ui->pnlRight->installEventFilter(this);
+}
+
+QString TfrmMain::columnList() const
+{
+    if (!Config)
+        return QString();
+    const QStringList* lists[] = {&Config->SkladInTableByItemIndex, &Config->VidanoInTableByItemIndex,
+                                  &Config->PeretochkaInTableByItemIndex, &Config->SpisanoInTableByItemIndex,
+                                  &Config->ZakupkaInTableByItemIndex};
+    return lists[int(FPages->ActivePage())]->value(ui->cbbTip->currentIndex());
 }
 
 void TfrmMain::SelectToolsByFilter()
 {
     if (!dm1 || !dm1->fdCon1.connected())
         return;
-    if (::SelectToolsByFilter(*dm1, FFilter->ReadState())) {
-        // The grid's columns and the tool information follow the new rows here.
-    }
+    if (::SelectToolsByFilter(*dm1, FFilter->ReadState()))
+        FPages->QueryOpened(columnList());
 }
 
 void TfrmMain::connectCommands()
@@ -208,7 +270,7 @@ void TfrmMain::pgcMainChange()
     FFilter->LoadOperatorList();
     FFilter->LoadKladovshikList();
     if (ui->pgcMain->currentWidget() == ui->tsTools)
-        SelectToolsByFilter();
+        FPages->pgcToolsChange();
     // The employees page queries its list here once it exists.
 }
 
@@ -242,8 +304,9 @@ void TfrmMain::statBarMouseLeave()
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->pnlLeft && event->type() == QEvent::ContextMenu) {
-        ui->pmFilter->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+    if (event->type() == QEvent::ContextMenu && (watched == ui->pnlLeft || watched == ui->pnlRight)) {
+        QMenu* menu = watched == ui->pnlLeft ? ui->pmFilter : ui->pmToolInfo;
+        menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
     if (watched == ui->statBar) {
@@ -279,12 +342,14 @@ void TfrmMain::FormDestroy()
 void TfrmMain::mniToolInfoViewTextClick()
 {
     ui->mniToolInfoViewText->setChecked(true);
+    FPages->toolInfo()->SetTextView(true);
     Config->Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("ToolInfoViewText"), true);
 }
 
 void TfrmMain::mniToolInfoViewTableClick()
 {
     ui->mniToolInfoViewTable->setChecked(true);
+    FPages->toolInfo()->SetTextView(false);
     Config->Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("ToolInfoViewText"), false);
 }
 

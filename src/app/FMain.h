@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLabel;
+class TCataloguePages;
 class TFilterPanel;
 
 namespace Ui
@@ -38,6 +39,7 @@ public:
     void SelectToolsByFilter();
 
     TFilterPanel* filterPanel() const { return FFilter; }
+    TCataloguePages* cataloguePages() const { return FPages; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +53,8 @@ private:
     void setStatusText(int panel, const QString& text);
     void connectCommands();
     void createFilterPanel();
+    void createCataloguePages();
+    QString columnList() const;
 
     void mniToolInfoViewTextClick();
     void mniToolInfoViewTableClick();
@@ -62,6 +66,7 @@ private:
     QLabel* FStatusPanel0 = nullptr;
     QLabel* FStatusPanel1 = nullptr;
     TFilterPanel* FFilter = nullptr;
+    TCataloguePages* FPages = nullptr;
     // Options are loaded by a login; until then the window holds design-time
     // states, which must not overwrite the stored ones at close.
     bool FOptionsLoaded = false;

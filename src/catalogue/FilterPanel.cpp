@@ -336,6 +336,14 @@ void TFilterPanel::FastButtonClick(const QObject* buttonOrItem)
     TipChange();
 }
 
+void TFilterPanel::SetArticle(const QString& article)
+{
+    const QSignalBlocker blocker(c.cbbArticle);
+    const QSignalBlocker editBlocker(c.cbbArticle->lineEdit());
+    c.cbbArticle->setCurrentIndex(-1);
+    c.cbbArticle->setEditText(article);
+}
+
 void TFilterPanel::ClearAll()
 {
     ClearFilterControls(true, false);

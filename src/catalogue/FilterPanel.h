@@ -67,6 +67,9 @@ public:
     void ShowAllFilters();
     QStringList ShownPanels() const; // names of the shown panels, top to bottom
 
+    // Puts an article into the box as the program does: nothing runs.
+    void SetArticle(const QString& article);
+
     // User commands.
     void TipChange();
     void FastButtonClick(const QObject* buttonOrItem);

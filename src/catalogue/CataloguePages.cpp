@@ -1,0 +1,206 @@
+#include "catalogue/CataloguePages.h"
+
+#include "catalogue/CatalogueQuery.h"
+#include "catalogue/DbGridModel.h"
+#include "catalogue/FilterPanel.h"
+#include "catalogue/GridColumns.h"
+#include "catalogue/ToolInfoPanel.h"
+#include "core/LogError.h"
+#include "data/Tdm1.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace
+{
+
+const QColor kRedFlag(0xFF, 0xC0, 0xCB);
+const QColor kYellowFlag(0xF5, 0xDE, 0xB3);
+
+// The purchase page marks what to buy: pink below the red level, pale
+// yellow below the yellow one.
+QColor purchaseColour(const DbGridModel& model, int record, int column)
+{
+    if (column != model.columnOf(QStringLiteral("KolvoKupit")))
+        return {};
+    if (model.rawValue(record, QStringLiteral("FlagRed")).toLongLong() != 0)
+        return kRedFlag;
+    if (model.rawValue(record, QStringLiteral("FlagYellow")).toLongLong() != 0)
+        return kYellowFlag;
+    return {};
+}
+
+} // namespace
+
+TCataloguePages::TCataloguePages(const PageControls& controls, TFilterPanel* filter, Tdm1* dm,
+                                 QObject* parent)
+    : QObject(parent), c(controls), FFilter(filter), FDm(dm), FModel(new DbGridModel(this)),
+      FInfo(new TToolInfoPanel(controls.pnlRight))
+{
+    c.pnlRight->layout()->addWidget(FInfo);
+    QTableView* grid = c.dbgrdhTools;
+    grid->setModel(FModel);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(true);
+    grid->verticalHeader()->hide();
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->horizontalHeader()->setSectionsMovable(false);
+
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { syncCurrentRow(current); });
+    connect(grid, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        syncCurrentRow(index);
+        ShowToolInfo();
+    });
+    connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        syncCurrentRow(index);
+        std::function<void()>& action = FDoubleClick[int(ActivePage())];
+        if (!action || !FModel->query() || FModel->query()->recNo() < 0)
+            return;
+        action();
+        ShowToolInfo();
+    });
+    connect(grid, &QTableView::customContextMenuRequested, this, &TCataloguePages::showMenu);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (FModel->query() && FModel->query()->recNo() >= 0)
+            FModel->cycleSort(column);
+    });
+    FModel->setCellColour([this](const DbGridModel& model, int record, int column) {
+        return ActivePage() == CatalogPage::Zakupka ? purchaseColour(model, record, column) : QColor();
+    });
+    if (c.chkKolvoKupitEdit) {
+        connect(c.chkKolvoKupitEdit, &QCheckBox::clicked, this, &TCataloguePages::purchaseEditingState);
+        connect(c.chkKolvoKupitEditFast, &QCheckBox::clicked, this, &TCataloguePages::purchaseEditingState);
+    }
+}
+
+CatalogPage TCataloguePages::ActivePage() const
+{
+    const int index = int(c.pages.indexOf(c.pgcTools->currentWidget()));
+    return index < 0 ? CatalogPage::Sklad : CatalogPage(index);
+}
+
+void TCataloguePages::SetDoubleClickAction(CatalogPage page, std::function<void()> action)
+{
+    FDoubleClick[int(page)] = std::move(action);
+}
+
+void TCataloguePages::moveOnto(QWidget* child, QWidget* page, int position)
+{
+    if (child->parentWidget() == page)
+        return;
+    auto* layout = static_cast<QBoxLayout*>(page->layout());
+    child->setParent(page);
+    layout->insertWidget(position, child);
+    child->show();
+}
+
+void TCataloguePages::pgcToolsChange()
+{
+    const CatalogPage page = ActivePage();
+    QWidget* pageWidget = c.pages[int(page)];
+    c.dbgrdhTools->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const bool movement =
+        page == CatalogPage::Vidano || page == CatalogPage::Peretochka || page == CatalogPage::Spisano;
+    // The page's own bar (stock options, purchase boxes) stays on top.
+    const int top = pageWidget->layout()->count() > 0 && pageWidget->layout()->itemAt(0)->widget() &&
+                            pageWidget->layout()->itemAt(0)->widget() != c.pnlDBGridTools &&
+                            pageWidget->layout()->itemAt(0)->widget() != c.pnlOperKlad
+                        ? 1
+                        : 0;
+    if (movement)
+        moveOnto(c.pnlOperKlad, pageWidget, top);
+    moveOnto(c.pnlDBGridTools, pageWidget, top + (movement ? 1 : 0));
+    if (auto* layout = static_cast<QBoxLayout*>(pageWidget->layout()))
+        layout->setStretchFactor(c.pnlDBGridTools, 1);
+    FModel->setQuery(&PageQuery(*FDm, page));
+    if (page == CatalogPage::Zakupka) {
+        purchaseEditingState();
+        FFilter->HideFilterPanels(true, true);
+    }
+    emit queryRequested();
+}
+
+void TCataloguePages::purchaseEditingState()
+{
+    if (!c.chkKolvoKupitEdit)
+        return;
+    const bool editing = ActivePage() == CatalogPage::Zakupka && c.chkKolvoKupitEdit->isChecked();
+    if (!c.chkKolvoKupitEdit->isChecked())
+        c.chkKolvoKupitEditFast->setChecked(false);
+    c.chkKolvoKupitEditFast->setEnabled(c.chkKolvoKupitEdit->isChecked());
+    QTableView* grid = c.dbgrdhTools;
+    grid->setSelectionBehavior(editing ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    grid->setEditTriggers(!editing ? QAbstractItemView::NoEditTriggers
+                          : c.chkKolvoKupitEditFast->isChecked()
+                              ? QAbstractItemView::AllEditTriggers
+                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void TCataloguePages::QueryOpened(const QString& columnList)
+{
+    FModel->reload();
+    SetupGridColumns(c.dbgrdhTools, FModel, columnList);
+    if (FModel->rowCount() > 0)
+        c.dbgrdhTools->setCurrentIndex(FModel->index(0, 0));
+    ShowToolInfo();
+}
+
+void TCataloguePages::syncCurrentRow(const QModelIndex& index)
+{
+    if (index.isValid() && FModel->query())
+        FModel->query()->moveTo(FModel->recordAt(index.row()));
+}
+
+void TCataloguePages::ShowToolInfo()
+{
+    FInfo->ShowToolInfo(FModel->query());
+}
+
+void TCataloguePages::ClearToolInfo()
+{
+    FInfo->ClearToolInfo();
+}
+
+void TCataloguePages::showMenu(const QPoint& position)
+{
+    const QModelIndex index = c.dbgrdhTools->indexAt(position);
+    if (index.isValid()) {
+        c.dbgrdhTools->setCurrentIndex(index);
+        syncCurrentRow(index);
+    }
+    if (!FMenusAllowed)
+        return;
+    ShowToolInfo(); // the menu acts on the row it was opened for
+    c.menus[int(ActivePage())]->exec(c.dbgrdhTools->viewport()->mapToGlobal(position));
+}
+
+void TCataloguePages::FindOn(CatalogPage target)
+{
+    static const char* const kFailure[] = {
+        "{8A9FCCDE-07A4-4A7C-B89B-674826244A5A}", "{828B0AC7-0FD8-4D8E-B8D9-49963A134D86}",
+        "{366D2AB9-77B9-4149-B375-12137E33B3B4}", "{A646E770-6AC6-4438-B0AE-3FB12C845212}", ""};
+    TDbQuery* query = FModel->query();
+    if (!query || query->recNo() < 0)
+        return;
+    try {
+        FFilter->SetArticle(query->asString(QStringLiteral("Article")));
+        if (c.pgcTools->currentWidget() == c.pages[int(target)])
+            pgcToolsChange();
+        else
+            c.pgcTools->setCurrentWidget(c.pages[int(target)]); // the switch runs the query
+        if (FModel->rowCount() > 0) {
+            c.dbgrdhTools->setCurrentIndex(FModel->index(0, 0));
+            ShowToolInfo();
+        }
+    } catch (...) {
+        LogError(QLatin1String(kFailure[int(target)]), true);
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "catalogue/FilterState.h"
+
+#include <QObject>
+
+#include <functional>
+
+class DbGridModel;
+class QAction;
+class QCheckBox;
+class QMenu;
+class QTabWidget;
+class QTableView;
+class QWidget;
+class TFilterPanel;
+class TToolInfoPanel;
+class Tdm1;
+
+// The main window's parts that the catalogue pages drive.
+struct PageControls {
+    QTabWidget* pgcTools = nullptr;
+    QList<QWidget*> pages; // the five pages in tab order
+    QList<QMenu*> menus;   // their pop-up menus, same order
+    QWidget* pnlDBGridTools = nullptr;
+    QTableView* dbgrdhTools = nullptr;
+    QWidget* pnlOperKlad = nullptr;
+    QWidget* pnlRight = nullptr;
+    QCheckBox* chkKolvoKupitEdit = nullptr;
+    QCheckBox* chkKolvoKupitEditFast = nullptr;
+};
+
+// The catalogue grid and its pages: page switching, columns, sorting, the
+// purchase colours, pop-up menus, "Найти.." and the tool information panel.
+class TCataloguePages : public QObject
+{
+    Q_OBJECT
+public:
+    TCataloguePages(const PageControls& controls, TFilterPanel* filter, Tdm1* dm, QObject* parent = nullptr);
+
+    DbGridModel* model() const { return FModel; }
+    TToolInfoPanel* toolInfo() const { return FInfo; }
+    CatalogPage ActivePage() const;
+
+    // Page switch: grid, bar and menu onto the page, then the query.
+    void pgcToolsChange();
+    // After the page's query opened: columns from the list, then the information.
+    void QueryOpened(const QString& columnList);
+    void ShowToolInfo();
+    void ClearToolInfo();
+    // "Найти..": the current row's article on the target page.
+    void FindOn(CatalogPage target);
+
+    // Whether the grid gets its pop-up menus (not for status 0).
+    void SetMenusAllowed(bool allowed) { FMenusAllowed = allowed; }
+    // What a double click opens on each page (the movement dialogs).
+    void SetDoubleClickAction(CatalogPage page, std::function<void()> action);
+
+signals:
+    void queryRequested();
+
+private:
+    void moveOnto(QWidget* child, QWidget* page, int position);
+    void syncCurrentRow(const QModelIndex& index);
+    void purchaseEditingState();
+    void showMenu(const QPoint& position);
+
+    PageControls c;
+    TFilterPanel* FFilter;
+    Tdm1* FDm;
+    DbGridModel* FModel;
+    TToolInfoPanel* FInfo;
+    bool FMenusAllowed = true;
+    std::function<void()> FDoubleClick[5];
+};

@@ -1,0 +1,89 @@
+#include "catalogue/ToolInfoPanel.h"
+
+#include "ui_ToolInfoPanel.h"
+
+#include "catalogue/ToolInfo.h"
+#include "core/LogError.h"
+#include "core/Messages.h"
+#include "core/TConfig.h"
+#include "data/DbQuery.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+
+TToolInfoPanel::TToolInfoPanel(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TToolInfoPanel>())
+{
+    ui->setupUi(this);
+    ui->lstToolInfo->installEventFilter(this);
+}
+
+TToolInfoPanel::~TToolInfoPanel() = default;
+
+void TToolInfoPanel::ClearToolInfo()
+{
+    for (QLineEdit* box : {ui->edtMesto1Info, ui->edtMesto2Info, ui->edtMesto3Info, ui->edtKolvo,
+                           ui->edtKolvoNew, ui->edtKolvoVCehu, ui->edtKolvoVPeretochke, ui->edtKolvoVSpisano})
+        box->clear();
+    ui->mmoToolInfo->clear();
+    ui->lstToolInfo->clear();
+}
+
+void TToolInfoPanel::ShowToolInfo(const TDbQuery* query)
+{
+    ClearToolInfo();
+    if (!query || !query->active() || query->isEmpty() || query->recNo() < 0)
+        return;
+    try {
+        const std::pair<QLineEdit*, const char*> boxes[] = {
+            {ui->edtMesto1Info, "Mesto1"},
+            {ui->edtMesto2Info, "Mesto2"},
+            {ui->edtMesto3Info, "Mesto3"},
+            {ui->edtKolvo, "Kolvo"},
+            {ui->edtKolvoNew, "KolvoNew"},
+            {ui->edtKolvoVCehu, "KolvoVCehu"},
+            {ui->edtKolvoVPeretochke, "KolvoVPeretochke"},
+            {ui->edtKolvoVSpisano, "KolvoVSpisano"},
+        };
+        for (const auto& [box, field] : boxes)
+            box->setText(query->asString(QLatin1String(field)));
+
+        const QString fields =
+            Config ? Config->FieldsInInfoByTipId.value(query->asString(QStringLiteral("TipId"))) : QString();
+        QStringList memo;
+        for (const auto& [caption, value] : ToolInfoLines(*query, fields, CurrentLang())) {
+            memo << caption + QStringLiteral(": ") + value;
+            auto* item = new QTreeWidgetItem(ui->lstToolInfo, {caption, value});
+            item->setSizeHint(0, QSize(0, 26));
+        }
+        ui->mmoToolInfo->setPlainText(memo.join(QLatin1Char('\n')));
+        // A scroll bar only when the lines do not fit.
+        const int visibleLines =
+            ui->mmoToolInfo->viewport()->height() / ui->mmoToolInfo->fontMetrics().height();
+        ui->mmoToolInfo->setVerticalScrollBarPolicy(
+            int(memo.size()) + 1 < visibleLines ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    } catch (...) {
+        LogError(QStringLiteral("{2A02AB3B-F339-4946-9932-2111F362BF28}"), true);
+    }
+}
+
+void TToolInfoPanel::SetQuantityRows(int rows)
+{
+    QWidget* const rowWidgets[] = {ui->pnlKolvoRow, ui->pnlKolvoNewRow, ui->pnlKolvoVCehuRow,
+                                   ui->pnlKolvoVPeretochkeRow, ui->pnlKolvoVSpisanoRow};
+    for (int i = 0; i < 5; ++i)
+        rowWidgets[i]->setVisible(i < rows);
+    ui->pnlKolvoInfo->setFixedHeight(37 + 35 * rows); // 107, 142, 177 or 212 pixels
+}
+
+void TToolInfoPanel::SetTextView(bool text)
+{
+    ui->mmoToolInfo->setVisible(text);
+    ui->lstToolInfo->setVisible(!text);
+}
+
+bool TToolInfoPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->lstToolInfo && event->type() == QEvent::Resize)
+        ui->lstToolInfo->setColumnWidth(0, qRound(static_cast<QResizeEvent*>(event)->size().width() / 2.0));
+    return QWidget::eventFilter(watched, event);
+}

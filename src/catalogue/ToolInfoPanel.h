@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class TDbQuery;
+
+namespace Ui
+{
+class TToolInfoPanel;
+}
+
+// The right panel of the catalogue: place and quantities of the current
+// tool and its information as text or as a two-column table.
+class TToolInfoPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TToolInfoPanel(QWidget* parent = nullptr);
+    ~TToolInfoPanel() override;
+
+    Ui::TToolInfoPanel* form() const { return ui.get(); }
+
+    // Fills the panel from the query's current row (cleared first).
+    void ShowToolInfo(const TDbQuery* query);
+    void ClearToolInfo();
+
+    // How many quantity rows show: 2 (new), 3 (workshop), 4 (regrinding) or 5 (all).
+    void SetQuantityRows(int rows);
+    void SetTextView(bool text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TToolInfoPanel> ui;
+};

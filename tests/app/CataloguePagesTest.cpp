@@ -1,0 +1,185 @@
+#include "MainWindowFixture.h"
+#include "QtPrinters.h"
+
+#include "catalogue/CataloguePages.h"
+#include "catalogue/DbGridModel.h"
+#include "catalogue/FilterPanel.h"
+#include "catalogue/GridColumns.h"
+#include "catalogue/ToolInfo.h"
+#include "catalogue/ToolInfoPanel.h"
+#include "data/ToolTypes.h"
+#include "ui_ToolInfoPanel.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTest>
+
+namespace
+{
+
+class CataloguePagesTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        createDatabase(300);
+        makeWindow();
+        InitConfig(*Config, *dm1);
+        ui().cbbTip->addItems(Config->TipByItemIndex);
+        ui().pnlMain->show();
+        window->show();
+    }
+    TCataloguePages* pages() { return window->cataloguePages(); }
+    DbGridModel* model() { return pages()->model(); }
+    QStringList visibleTitles()
+    {
+        QStringList titles;
+        QHeaderView* header = ui().dbgrdhTools->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!ui().dbgrdhTools->isColumnHidden(logical))
+                titles << model()->headerData(logical, Qt::Horizontal).toString();
+        }
+        return titles;
+    }
+    void exec(const QString& sql)
+    {
+        dm1->fdc1.setSql(sql);
+        dm1->fdc1.execSql();
+    }
+};
+
+TEST_F(CataloguePagesTest, ColumnsFollowTheFieldListAndMissingFieldsLeaveGaps)
+{
+    pages()->pgcToolsChange();
+    QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    SetupGridColumns(ui().dbgrdhTools, model(),
+                     QStringLiteral("Kolvo=Всего,NoSuchField=Нет,Article=Артикул,D=Диаметр"));
+    EXPECT_EQ(visibleTitles(), (QStringList{"Всего", "Артикул", "Диаметр"}));
+    for (const char* field : {"Kolvo", "Article", "D"}) {
+        const int width = ui().dbgrdhTools->columnWidth(model()->columnOf(QLatin1String(field)));
+        EXPECT_GE(width, 40) << field;
+        EXPECT_LE(width, 412) << field;
+    }
+    EXPECT_TRUE(ui().dbgrdhTools->isColumnHidden(model()->columnOf(QStringLiteral("ToolId"))));
+}
+
+TEST_F(CataloguePagesTest, TitleClicksCycleTheSortAndANewQueryClearsIt)
+{
+    pages()->pgcToolsChange();
+    ASSERT_GT(model()->rowCount(), 10);
+    const int article = model()->columnOf(QStringLiteral("Article"));
+    auto firstArticle = [&] { return model()->index(0, article).data().toString(); };
+    const QString queryOrder = firstArticle();
+
+    model()->cycleSort(article);
+    EXPECT_EQ(model()->marker(article), DbGridModel::SortMarker::Ascending);
+    EXPECT_EQ(firstArticle(), QStringLiteral("KV-01-000001"));
+    model()->cycleSort(article);
+    EXPECT_EQ(model()->marker(article), DbGridModel::SortMarker::Descending);
+    EXPECT_EQ(firstArticle(), QStringLiteral("KV-48-000288"));
+    model()->cycleSort(article);
+    EXPECT_EQ(firstArticle(), queryOrder);
+
+    model()->cycleSort(article);
+    window->SelectToolsByFilter();
+    EXPECT_EQ(model()->marker(article), DbGridModel::SortMarker::None);
+    EXPECT_EQ(firstArticle(), queryOrder);
+}
+
+TEST_F(CataloguePagesTest, PurchaseQuantitiesAreColouredByTheirFlags)
+{
+    exec(QStringLiteral("INSERT INTO tools_zakupka (ToolId, FlagRed, FlagYellow, KolvoKupit) VALUES "
+                        "(1, TRUE, TRUE, 5), (2, FALSE, TRUE, 3), (3, FALSE, FALSE, 1)"));
+    ui().pgcTools->setCurrentWidget(ui().tsZakupka);
+    ASSERT_EQ(model()->rowCount(), 3);
+    const int kupit = model()->columnOf(QStringLiteral("KolvoKupit"));
+    QMap<qint64, QVariant> colours;
+    for (int row = 0; row < 3; ++row)
+        colours[model()->rawValue(model()->recordAt(row), QStringLiteral("ToolId")).toLongLong()] =
+            model()->index(row, kupit).data(Qt::BackgroundRole);
+    EXPECT_EQ(colours[1].value<QColor>(), QColor(0xFF, 0xC0, 0xCB));
+    EXPECT_EQ(colours[2].value<QColor>(), QColor(0xF5, 0xDE, 0xB3));
+    EXPECT_FALSE(colours[3].isValid());
+    EXPECT_FALSE(
+        model()->index(0, model()->columnOf(QStringLiteral("Article"))).data(Qt::BackgroundRole).isValid());
+}
+
+TEST_F(CataloguePagesTest, PageSwitchMovesGridAndBarAndThePurchasePageResetsTheFilter)
+{
+    ui().pgcTools->setCurrentWidget(ui().tsPeretochka);
+    EXPECT_EQ(ui().pnlDBGridTools->parentWidget(), ui().tsPeretochka);
+    EXPECT_EQ(ui().pnlOperKlad->parentWidget(), ui().tsPeretochka);
+
+    ui().cbbTip->setCurrentIndex(1);
+    window->filterPanel()->ShowFilterPanels(QStringLiteral("D"));
+    window->filterPanel()->SetArticle(QStringLiteral("KV"));
+    ui().pgcTools->setCurrentWidget(ui().tsZakupka);
+    EXPECT_EQ(ui().pnlDBGridTools->parentWidget(), ui().tsZakupka);
+    EXPECT_EQ(ui().cbbArticle->currentText(), QString());
+    EXPECT_EQ(ui().cbbTip->currentIndex(), 0);
+    EXPECT_TRUE(window->filterPanel()->ShownPanels().isEmpty());
+    EXPECT_TRUE(dm1->fdqZakupkaByFilter.active());
+}
+
+TEST_F(CataloguePagesTest, FindPutsTheArticleOnTheTargetPage)
+{
+    exec(QStringLiteral(
+        "UPDATE tools_sklad SET Article='12-345' WHERE ToolId=(SELECT ToolId FROM tools_vidano LIMIT 1)"));
+    window->filterPanel()->SetArticle(QStringLiteral("12-345"));
+    pages()->pgcToolsChange();
+    ASSERT_EQ(model()->rowCount(), 1);
+    pages()->FindOn(CatalogPage::Vidano);
+    EXPECT_EQ(ui().pgcTools->currentWidget(), ui().tsVidano);
+    EXPECT_EQ(ui().cbbArticle->currentText(), QStringLiteral("12-345"));
+    ASSERT_GT(model()->rowCount(), 0);
+    EXPECT_EQ(dm1->fdqVidanoByFilter.asString(QStringLiteral("Article")), QStringLiteral("12-345"));
+    EXPECT_FALSE(pages()->toolInfo()->form()->mmoToolInfo->toPlainText().isEmpty());
+}
+
+TEST_F(CataloguePagesTest, DoubleClickOpensThePageDialogEvenWithoutMenus)
+{
+    int opened = 0;
+    pages()->SetDoubleClickAction(CatalogPage::Sklad, [&] { ++opened; });
+    pages()->SetMenusAllowed(false);
+    pages()->pgcToolsChange();
+    const QRect cell =
+        ui().dbgrdhTools->visualRect(model()->index(1, model()->columnOf(QStringLiteral("Article"))));
+    QTest::mousePress(ui().dbgrdhTools->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(ui().dbgrdhTools->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(dm1->fdqSkladByFilter.recNo(), model()->recordAt(1));
+}
+
+TEST_F(CataloguePagesTest, InformationLinesPutMovementFieldsFirstAndSkipNulls)
+{
+    exec(QStringLiteral("UPDATE tools_sklad SET D=NULL, Comment='Острый' WHERE ToolId=1"));
+    TDbQuery& q = dm1->fdq1;
+    q.setSql(QStringLiteral(
+        "SELECT tools_sklad.*, 2 AS KolvoVidano, 'Петров' AS OperFIO FROM tools_sklad WHERE ToolId=1"));
+    q.open();
+    const InfoLines lines = ToolInfoLines(
+        q, QStringLiteral("Article=Артикул,D=Диаметр,Comment=Комментарий,KolvoVidano=Выдано"), 0);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], (std::pair<QString, QString>{"Оператор", "Петров"}));
+    EXPECT_EQ(lines[1], (std::pair<QString, QString>{"Кол-во", "2"}));
+    EXPECT_EQ(lines[2].first, QStringLiteral("Артикул"));
+    EXPECT_EQ(lines[3], (std::pair<QString, QString>{"Комментарий", "Острый"}));
+}
+
+TEST_F(CataloguePagesTest, QuantityRowsAndViewFollowTheMenu)
+{
+    TToolInfoPanel* info = pages()->toolInfo();
+    ui().mniKolvoNew->trigger();
+    EXPECT_EQ(info->form()->pnlKolvoInfo->height(), 107);
+    EXPECT_TRUE(info->form()->pnlKolvoVCehuRow->isHidden());
+    ui().mniKolvoVPeretochke->trigger();
+    EXPECT_EQ(info->form()->pnlKolvoInfo->height(), 177);
+    ui().mniToolInfoViewTable->trigger();
+    EXPECT_TRUE(info->form()->mmoToolInfo->isHidden());
+    EXPECT_FALSE(info->form()->lstToolInfo->isHidden());
+    EXPECT_FALSE(ini().readBool(QStringLiteral("Settings"), QStringLiteral("ToolInfoViewText"), true));
+}
+
+} // namespace

@@ -261,8 +261,7 @@ void TfrmMain::ApplyUserRights()
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsPeretochka), !operatorOnly);
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsSpisano), !operatorOnly);
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsZakupka), !operatorOnly && !technologist);
-    ui->dbgrdhUsers->setProperty("popupMenu",
-                                 (operatorOnly || technologist) ? QString() : QStringLiteral("pmUsers"));
+    FUsersMenuAttached = !operatorOnly && !technologist;
 }
 
 void TfrmMain::pgcMainChange()

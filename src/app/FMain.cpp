@@ -7,6 +7,7 @@
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
+#include "catalogue/ToolEditor.h"
 #include "catalogue/ToolInfoPanel.h"
 #include "core/Dialogs.h"
 #include "core/TConfig.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolButton>
 
 TfrmMain* frmMain = nullptr;
@@ -49,6 +51,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     SetupFastButtons(this);
     createFilterPanel();
     createCataloguePages();
+    createToolEditor();
     ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
     ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
     connectCommands();
@@ -151,6 +154,44 @@ void TfrmMain::createCataloguePages()
     }
     FPages->toolInfo()->SetQuantityRows(5);
     ui->pnlRight->installEventFilter(this);
+}
+
+void TfrmMain::createToolEditor()
+{
+    ToolEditorControls c;
+    c.pnlToolAddEdit = ui->pnlToolAddEdit;
+    c.btnToolAdd = ui->btnToolAdd;
+    c.btnToolEdit = ui->btnToolEdit;
+    c.btnToolAddEditCancel = ui->btnToolAddEditCancel;
+    c.edtToolId = ui->edtToolId;
+    c.cbbArticle = ui->cbbArticle;
+    c.cbbTip = ui->cbbTip;
+    c.chkKolvoBolshe0 = ui->chkKolvoBolshe0;
+    c.chkArhiv = ui->chkArhiv;
+    ui->btnToolAdd->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui->btnToolEdit->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    ui->btnToolAddEditCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    FEditor = new TToolEditor(c, FFilter, FPages, dm1, this);
+    connect(FEditor, &TToolEditor::queryRequested, this, &TfrmMain::SelectToolsByFilter);
+    connect(FEditor, &TToolEditor::showOnPage, this,
+            [this](CatalogPage page) { ShowCataloguePage(int(page)); });
+    connect(ui->mniToolSkladAdd, &QAction::triggered, FEditor, &TToolEditor::StartAdding);
+    connect(ui->mniToolSkladAddDuplicat, &QAction::triggered, FEditor, &TToolEditor::StartAdding);
+    connect(ui->mniToolSkladAddNaOsnove, &QAction::triggered, FEditor, &TToolEditor::StartCopy);
+    connect(ui->mniToolSkladEdit, &QAction::triggered, FEditor, &TToolEditor::StartChanging);
+    connect(ui->mniToolSkladDelete, &QAction::triggered, FEditor, &TToolEditor::DeleteTool);
+}
+
+void TfrmMain::ShowCataloguePage(int page)
+{
+    QWidget* const pages[] = {ui->tsSklad, ui->tsVidano, ui->tsPeretochka, ui->tsSpisano, ui->tsZakupka};
+    {
+        const QSignalBlocker mainBlocker(ui->pgcMain);
+        const QSignalBlocker toolsBlocker(ui->pgcTools);
+        ui->pgcMain->setCurrentWidget(ui->tsTools);
+        ui->pgcTools->setCurrentWidget(pages[page]);
+    }
+    pgcMainChange();
 }
 
 QString TfrmMain::columnList() const

@@ -9,6 +9,7 @@
 class QLabel;
 class TCataloguePages;
 class TFilterPanel;
+class TToolEditor;
 
 namespace Ui
 {
@@ -40,6 +41,9 @@ public:
 
     TFilterPanel* filterPanel() const { return FFilter; }
     TCataloguePages* cataloguePages() const { return FPages; }
+    TToolEditor* toolEditor() const { return FEditor; }
+    // Makes a catalogue page active and refreshes as a tab change does.
+    void ShowCataloguePage(int page);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +58,7 @@ private:
     void connectCommands();
     void createFilterPanel();
     void createCataloguePages();
+    void createToolEditor();
     QString columnList() const;
 
     void mniToolInfoViewTextClick();
@@ -67,6 +72,7 @@ private:
     QLabel* FStatusPanel1 = nullptr;
     TFilterPanel* FFilter = nullptr;
     TCataloguePages* FPages = nullptr;
+    TToolEditor* FEditor = nullptr;
     // Options are loaded by a login; until then the window holds design-time
     // states, which must not overwrite the stored ones at close.
     bool FOptionsLoaded = false;

@@ -146,11 +146,39 @@ void TCataloguePages::purchaseEditingState()
 
 void TCataloguePages::QueryOpened(const QString& columnList)
 {
+    FColumnList = columnList;
     FModel->reload();
     SetupGridColumns(c.dbgrdhTools, FModel, columnList);
     if (FModel->rowCount() > 0)
         c.dbgrdhTools->setCurrentIndex(FModel->index(0, 0));
     ShowToolInfo();
+}
+
+void TCataloguePages::RowsRefetched()
+{
+    const int record = FModel->query() ? FModel->query()->recNo() : -1;
+    FModel->reload();
+    SetupGridColumns(c.dbgrdhTools, FModel, FColumnList);
+    const int row = record >= 0 ? FModel->rowOf(std::min(record, FModel->rowCount() - 1)) : -1;
+    if (row >= 0)
+        c.dbgrdhTools->setCurrentIndex(FModel->index(row, 0));
+    ShowToolInfo();
+}
+
+void TCataloguePages::SelectTool(qint64 toolId)
+{
+    TDbQuery* query = FModel->query();
+    if (!query)
+        return;
+    for (int record = 0; record < query->recordCount(); ++record) {
+        if (FModel->rawValue(record, QStringLiteral("ToolId")).toLongLong() == toolId) {
+            const QModelIndex index = FModel->index(FModel->rowOf(record), 0);
+            c.dbgrdhTools->setCurrentIndex(index);
+            c.dbgrdhTools->scrollTo(index);
+            ShowToolInfo();
+            return;
+        }
+    }
 }
 
 void TCataloguePages::syncCurrentRow(const QModelIndex& index)

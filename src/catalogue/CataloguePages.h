@@ -48,6 +48,10 @@ public:
     void QueryOpened(const QString& columnList);
     void ShowToolInfo();
     void ClearToolInfo();
+    // Makes the tool the grid's current row when the result holds it.
+    void SelectTool(qint64 toolId);
+    // The page's rows were fetched again: same columns, the information refreshed.
+    void RowsRefetched();
     // "Найти..": the current row's article on the target page.
     void FindOn(CatalogPage target);
 
@@ -71,5 +75,6 @@ private:
     DbGridModel* FModel;
     TToolInfoPanel* FInfo;
     bool FMenusAllowed = true;
+    QString FColumnList;
     std::function<void()> FDoubleClick[5];
 };

@@ -121,6 +121,7 @@ void TDbQuery::run(bool expectRows)
         throw DbError(query.lastError().text());
     if (!expectRows || !query.isSelect()) {
         m_rowsAffected = query.numRowsAffected();
+        m_lastInsertId = query.lastInsertId().toLongLong();
         query.finish();
         return;
     }

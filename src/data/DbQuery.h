@@ -38,8 +38,9 @@ public:
     void setFloat(const QString& name, std::optional<double> value);
     void setDate(const QString& name, const QDateTime& value);
 
-    void open();    // runs a statement that returns rows
-    int execSql();  // runs a statement without rows; returns the rows changed
+    void open();   // runs a statement that returns rows
+    int execSql(); // runs a statement without rows; returns the rows changed
+    qint64 lastInsertId() const { return m_lastInsertId; } // the key the last INSERT gave its row
     void refresh(); // runs the same statement again, keeping the row position if it still exists
 
     bool active() const { return m_active; }
@@ -89,6 +90,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     int m_rowsAffected = 0;
+    qint64 m_lastInsertId = 0;
     std::unique_ptr<QSqlQuery> m_prepared;
     QString m_preparedSql;
     QStringList m_preparedNames;

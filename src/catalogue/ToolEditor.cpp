@@ -1,0 +1,430 @@
+#include "catalogue/ToolEditor.h"
+
+#include "ui_FilterPanels.h"
+
+#include "catalogue/CataloguePages.h"
+#include "catalogue/ClearControl.h"
+#include "catalogue/FilterPanel.h"
+#include "catalogue/ToolRecord.h"
+#include "core/Dialogs.h"
+#include "core/LogError.h"
+#include "core/Messages.h"
+#include "core/TConfig.h"
+#include "data/DbQuery.h"
+#include "data/Tdm1.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace
+{
+
+const QString kUpdate = QStringLiteral(
+    "UPDATE tools_sklad SET\n"
+    "Article=:pArticle, TipId=:pTipId, D=:pD, FL=:pFL, RL=:pRL, L=:pL, R1=:pR1, ND=:pND, Dm=:pDm, PA=:pPA, "
+    "Rezba=:pRezba, P=:pP, Z=:pZ,\n"
+    "Storona=:pStorona, RLN=:pRLN, UVPlane=:pUVPlane, RRH=:pRRH, RRW=:pRRW, RRD=:pRRD, RRL=:pRRL,\n"
+    "PlnF=:pPlnF, PlnSL=:pPlnSL, PlnZU=:pPlnZU, PlnL=:pPlnL, PlnT=:pPlnT, PlnR=:pPlnR, SOJ=:pSOJ,\n"
+    "RROt=:pRROt, RRDo=:pRRDo, CDel=:pCDel, MexCif=:pMexCif, Alloy=:pAlloy, ISO=:pISO, Plastin=:pPlastin, "
+    "Primen=:pPrimen, Comment=:pComment, Mesto1=:pMesto1, Mesto2=:pMesto2, Mesto3=:pMesto3, "
+    "DateLastUse=NOW(), "
+    "Arhiv=:pArhiv\n"
+    "WHERE ToolId=:pToolId");
+
+// A new tool starts with nothing in stock, no levels and no code.
+const QString kInsert = QStringLiteral(
+    "INSERT INTO tools_sklad (Article, TipId, D, FL, RL, L, R1, ND, Dm, PA, Rezba, P, Z, Storona, RLN, "
+    "UVPlane, RRH, "
+    "RRW, RRD, RRL, PlnF, PlnSL, PlnZU, PlnL, PlnT, PlnR, SOJ, RROt, RRDo, CDel, MexCif, Alloy, ISO, "
+    "Plastin, Primen, "
+    "Comment, Mesto1, Mesto2, Mesto3, QRCode, Kolvo, KolvoNew, KolvoVCehu, KolvoVPeretochke, KolvoVSpisano, "
+    "KolvoRed, KolvoYellow, KolvoGreen, DateLastUse, Arhiv)\n"
+    "VALUES (:pArticle, :pTipId, :pD, :pFL, :pRL, :pL, :pR1, :pND, :pDm, :pPA, :pRezba, :pP, :pZ, :pStorona, "
+    ":pRLN, "
+    ":pUVPlane, :pRRH, :pRRW, :pRRD, :pRRL, :pPlnF, :pPlnSL, :pPlnZU, :pPlnL, :pPlnT, :pPlnR, :pSOJ, :pRROt, "
+    ":pRRDo, "
+    ":pCDel, :pMexCif, :pAlloy, :pISO, :pPlastin, :pPrimen, :pComment, :pMesto1, :pMesto2, :pMesto3, NULL, "
+    "0, 0, 0, "
+    "0, 0, 0, 0, 0, NOW(), :pArhiv)");
+
+void bind(TDbQuery& q, const ToolRecord& r)
+{
+    q.setString(QStringLiteral("pArticle"), r.Article);
+    q.setInteger(QStringLiteral("pTipId"), r.TipId);
+    const std::pair<const char*, const std::optional<double>*> floats[] = {
+        {"pD", &r.D},       {"pFL", &r.FL},           {"pRL", &r.RL},       {"pL", &r.L},
+        {"pR1", &r.R1},     {"pND", &r.ND},           {"pDm", &r.Dm},       {"pPA", &r.PA},
+        {"pP", &r.P},       {"pUVPlane", &r.UVPlane}, {"pRRH", &r.RRH},     {"pRRW", &r.RRW},
+        {"pRRD", &r.RRD},   {"pRRL", &r.RRL},         {"pPlnZU", &r.PlnZU}, {"pPlnL", &r.PlnL},
+        {"pPlnT", &r.PlnT}, {"pPlnR", &r.PlnR},       {"pRROt", &r.RROt},   {"pRRDo", &r.RRDo},
+        {"pCDel", &r.CDel}};
+    for (const auto& [name, value] : floats)
+        q.setFloat(QLatin1String(name), *value);
+    q.setInteger(QStringLiteral("pZ"), r.Z);
+    const std::pair<const char*, const QString*> texts[] = {
+        {"pRezba", &r.Rezba},   {"pStorona", &r.Storona}, {"pRLN", &r.RLN},       {"pPlnF", &r.PlnF},
+        {"pPlnSL", &r.PlnSL},   {"pSOJ", &r.SOJ},         {"pMexCif", &r.MexCif}, {"pAlloy", &r.Alloy},
+        {"pISO", &r.ISO},       {"pPlastin", &r.Plastin}, {"pPrimen", &r.Primen}, {"pComment", &r.Comment},
+        {"pMesto1", &r.Mesto1}, {"pMesto2", &r.Mesto2},   {"pMesto3", &r.Mesto3}};
+    for (const auto& [name, value] : texts)
+        q.setString(QLatin1String(name), *value);
+    q.setBoolean(QStringLiteral("pArhiv"), false);
+}
+
+void selectEntry(QComboBox* combo, const QString& text)
+{
+    const QSignalBlocker blocker(combo);
+    int found = -1;
+    for (int i = 0; i < combo->count() && found < 0; ++i)
+        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            found = i;
+    combo->setCurrentIndex(found);
+}
+
+} // namespace
+
+TToolEditor::TToolEditor(const ToolEditorControls& controls, TFilterPanel* filter, TCataloguePages* pages,
+                         Tdm1* dm, QObject* parent)
+    : QObject(parent), c(controls), FFilter(filter), FPages(pages), FDm(dm)
+{
+    connect(c.btnToolAdd, &QAbstractButton::clicked, this, [this] { Save(true); });
+    connect(c.btnToolEdit, &QAbstractButton::clicked, this, [this] { Save(false); });
+    connect(c.btnToolAddEditCancel, &QAbstractButton::clicked, this, &TToolEditor::Cancel);
+}
+
+bool TToolEditor::enterEditMode(bool add)
+{
+    c.btnToolAdd->setVisible(add);
+    c.btnToolEdit->setVisible(!add);
+    c.pnlToolAddEdit->show();
+    // Archived and empty tools are listed too while editing.
+    ClearControl(c.chkKolvoBolshe0, false);
+    ClearControl(c.chkArhiv, true);
+    return true;
+}
+
+void TToolEditor::StartAdding()
+{
+    enterEditMode(true);
+    emit queryRequested();
+}
+
+void TToolEditor::StartChanging()
+{
+    TDbQuery& stock = FDm->fdqSkladByFilter;
+    if (!stock.active() || stock.recNo() < 0)
+        return;
+    enterEditMode(false);
+    try {
+        LoadToolIntoFilter(stock.asInteger(QStringLiteral("ToolId")));
+    } catch (...) {
+        LogError(QStringLiteral("{12714FED-94B3-4DAE-A3DC-3B5EC797C1E6}"), true);
+    }
+}
+
+void TToolEditor::StartCopy()
+{
+    TDbQuery& stock = FDm->fdqSkladByFilter;
+    if (!stock.active() || stock.recNo() < 0)
+        return;
+    StartChanging();
+    c.btnToolAdd->show();
+    c.btnToolEdit->hide();
+}
+
+void TToolEditor::Cancel()
+{
+    c.pnlToolAddEdit->hide();
+}
+
+void TToolEditor::Save(bool add)
+{
+    const qint64 toolId = SaveTool(add);
+    if (toolId <= 0)
+        return;
+    c.pnlToolAddEdit->hide();
+    emit queryRequested();
+    FPages->SelectTool(toolId);
+}
+
+void TToolEditor::LoadToolIntoFilter(qint64 toolId)
+{
+    if (toolId <= 0)
+        return;
+    Ui::TFilterPanels& p = *FFilter->panels();
+    TDbQuery& q = FDm->fdq1;
+    try {
+        FFilter->HideFilterPanels(true, true);
+        q.close();
+        q.setSql(QStringLiteral("SELECT * FROM tools_sklad WHERE ToolId=:pToolId"));
+        q.setInteger(QStringLiteral("pToolId"), toolId);
+        q.open();
+        if (q.isEmpty()) {
+            q.close();
+            return;
+        }
+        const int typeIndex =
+            Config ? Config->ItemIndexByTipId.value(q.asString(QStringLiteral("TipId"))).toInt() : 0;
+        {
+            const QSignalBlocker blocker(c.cbbTip);
+            c.cbbTip->setCurrentIndex(typeIndex);
+        }
+        if (Config)
+            FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(typeIndex));
+        c.edtToolId->setText(QString::number(toolId));
+        FFilter->SetArticle(q.asString(QStringLiteral("Article")));
+
+        const std::pair<QLineEdit*, const char*> edits[] = {
+            {p.edtD, "D"},   {p.edtFL, "FL"}, {p.edtRL, "RL"},     {p.edtL, "L"},
+            {p.edtR1, "R1"}, {p.edtND, "ND"}, {p.edtDm, "Dm"},     {p.edtPA, "PA"},
+            {p.edtP, "P"},   {p.edtZ, "Z"},   {p.edtRROt, "RROt"}, {p.edtRRDo, "RRDo"}};
+        for (const auto& [edit, field] : edits)
+            edit->setText(q.asString(QLatin1String(field)));
+        const std::pair<QComboBox*, const char*> numberCombos[] = {
+            {p.cbbUVPlane, "UVPlane"}, {p.cbbRRH, "RRH"},   {p.cbbRRW, "RRW"},
+            {p.cbbRRD, "RRD"},         {p.cbbRRL, "RRL"},   {p.cbbPlnZU, "PlnZU"},
+            {p.cbbPlnL, "PlnL"},       {p.cbbPlnT, "PlnT"}, {p.cbbPlnR, "PlnR"}};
+        for (const auto& [combo, field] : numberCombos) {
+            const QSignalBlocker blocker(combo);
+            combo->setCurrentIndex(-1);
+            combo->setEditText(q.asString(QLatin1String(field)));
+        }
+        const std::pair<QComboBox*, const char*> listCombos[] = {
+            {p.cbbRezba, "Rezba"}, {p.cbbStorona, "Storona"}, {p.cbbRLN, "RLN"},   {p.cbbPlnF, "PlnF"},
+            {p.cbbPlnSL, "PlnSL"}, {p.cbbSOJ, "SOJ"},         {p.cbbCDel, "CDel"}, {p.cbbMexCif, "MexCif"}};
+        for (const auto& [combo, field] : listCombos)
+            selectEntry(combo, q.asString(QLatin1String(field)));
+
+        const QString alloy = q.asString(QStringLiteral("Alloy"));
+        QRadioButton* const alloyButton = alloy == QLatin1String("Hard")    ? p.rbAlloyHard
+                                          : alloy == QLatin1String("HSS")   ? p.rbAlloyHSS
+                                          : alloy == QLatin1String("Ceram") ? p.rbAlloyCeram
+                                                                            : p.rbAlloyNet;
+        ClearControl(alloyButton, true);
+        const QString iso = q.asString(QStringLiteral("ISO"));
+        const std::pair<QCheckBox*, char> letters[] = {{p.chkISOP, 'P'}, {p.chkISOM, 'M'}, {p.chkISOK, 'K'},
+                                                       {p.chkISON, 'N'}, {p.chkISOS, 'S'}, {p.chkISOH, 'H'}};
+        for (const auto& [box, letter] : letters)
+            ClearControl(box, iso.contains(QLatin1Char(letter), Qt::CaseSensitive));
+        const std::pair<QPlainTextEdit*, const char*> memos[] = {
+            {p.mmoPlastin, "Plastin"}, {p.mmoPrimen, "Primen"}, {p.mmoComment, "Comment"}};
+        for (const auto& [memo, field] : memos) {
+            const QSignalBlocker blocker(memo);
+            memo->setPlainText(q.asString(QLatin1String(field)));
+        }
+        p.edtMesto1->setText(q.asString(QStringLiteral("Mesto1")));
+        p.edtMesto2->setText(q.asString(QStringLiteral("Mesto2")));
+        p.edtMesto3->setText(q.asString(QStringLiteral("Mesto3")));
+        q.close();
+    } catch (...) {
+        q.close();
+        LogError(QStringLiteral("{87B66734-14B5-4B1B-AB5D-CC0134079638}"), true);
+    }
+}
+
+qint64 TToolEditor::SaveTool(bool add)
+{
+    const FilterState state = FFilter->ReadState();
+    const ToolRecord record = ToolRecordFrom(state);
+    const qint64 toolId = c.edtToolId->text().trimmed().toLongLong();
+    const int typeIndex = c.cbbTip->currentIndex();
+    if (record.Article.size() < 3 || typeIndex <= 0) {
+        ShowMessage(
+            Msg(QStringLiteral("Артикул минимум 3 символа.\r\nУкажите тип инструмента."),
+                QStringLiteral("The article is at least 3 characters long.\r\nSpecify the type of tool.")));
+        return 0;
+    }
+    const QString tip = Config ? Config->TipByItemIndex.value(typeIndex) : QString();
+    QString question;
+    TDbQuery& q = FDm->fdq1;
+    if (!add) {
+        if (toolId == 0) {
+            LogError(QStringLiteral("{FCE467A1-82EE-4CFE-967D-CDB0CB17A264}"), true);
+            return 0;
+        }
+        question = Msg(QStringLiteral("Изменить инструмент?\r\nАртикул: ") + record.Article +
+                           QStringLiteral("\r\nТип: ") + tip,
+                       QStringLiteral("Change the tool?\r\nArticle: ") + record.Article +
+                           QStringLiteral("\r\nType: ") + tip);
+        try {
+            q.close();
+            q.setSql(QStringLiteral("SELECT ToolId, Article FROM tools_sklad WHERE Article=:pArticle AND "
+                                    "ToolId<>:pToolId"));
+            q.setString(QStringLiteral("pArticle"), record.Article);
+            q.setInteger(QStringLiteral("pToolId"), toolId);
+            q.open();
+            if (!q.isEmpty()) {
+                const QString other = q.asString(QStringLiteral("ToolId"));
+                q.close();
+                ShowMessage(
+                    Msg(QStringLiteral("В каталоге уже существует инструмент с таким артикулом но с другим "
+                                       "Id.\r\nАртикул должен быть уникальным.\r\nАртикул: ") +
+                            record.Article + QStringLiteral("\r\nToolId текущий: ") +
+                            QString::number(toolId) + QStringLiteral("\r\nToolId в базе: ") + other,
+                        QStringLiteral("A tool with the same article already exists in the catalog, but with "
+                                       "a different Id.\r\nThe article must be unique.\r\nArticle: ") +
+                            record.Article + QStringLiteral("\r\nToolId current: ") +
+                            QString::number(toolId) + QStringLiteral("\r\nToolId in base: ") + other));
+                return 0;
+            }
+            q.close();
+        } catch (...) {
+            q.close();
+            LogError(QStringLiteral("{56E92518-A6B3-4463-82C9-0A93C5601712}"), true);
+            return 0;
+        }
+    } else {
+        question = Msg(QStringLiteral("Добавить инструмент?\r\nАртикул: ") + record.Article +
+                           QStringLiteral("\r\nТип: ") + tip,
+                       QStringLiteral("Add a tool?\r\nArticle: ") + record.Article +
+                           QStringLiteral("\r\nType: ") + tip);
+        try {
+            q.close();
+            q.setSql(QStringLiteral("SELECT ToolId, Article FROM tools_sklad WHERE Article=:pArticle"));
+            q.setString(QStringLiteral("pArticle"), record.Article);
+            q.open();
+            if (!q.isEmpty()) {
+                const QString other = q.asString(QStringLiteral("ToolId"));
+                q.close();
+                ShowMessage(
+                    Msg(QStringLiteral("В каталоге уже существует инструмент с таким артикулом.\r\nАртикул "
+                                       "должен быть уникальным.\r\nАртикул: ") +
+                            record.Article + QStringLiteral("\r\nToolId в базе: ") + other,
+                        QStringLiteral("A tool with such an article already exists in the catalog.\r\nThe "
+                                       "article must be unique.\r\nArticle: ") +
+                            record.Article + QStringLiteral("\r\nToolId in base: ") + other));
+                return 0;
+            }
+            q.close();
+        } catch (...) {
+            q.close();
+            LogError(QStringLiteral("{6CEC8ACE-08F8-4911-BA78-7FEDF49F4EB1}"), true);
+            return 0;
+        }
+    }
+    if (!AskYesNo(question)) {
+        c.pnlToolAddEdit->hide();
+        return 0;
+    }
+    TDbQuery& command = FDm->fdc1;
+    try {
+        command.close();
+        command.setSql(add ? kInsert : kUpdate);
+        bind(command, record);
+        if (!add)
+            command.setInteger(QStringLiteral("pToolId"), toolId);
+        command.execSql();
+        return add ? command.lastInsertId() : toolId;
+    } catch (...) {
+        LogError(QStringLiteral("{17D7B77E-BC1E-4F79-956C-E75E9E0C9AFC}"), true);
+        return 0;
+    }
+}
+
+void TToolEditor::DeleteTool()
+{
+    TDbQuery& stock = FDm->fdqSkladByFilter;
+    if (!stock.active() || stock.recNo() < 0)
+        return;
+    const qint64 toolId = stock.asInteger(QStringLiteral("ToolId"));
+    const QString article = stock.asString(QStringLiteral("Article"));
+    TDbQuery& q = FDm->fdq1;
+
+    struct Holder {
+        const char* sql;
+        const char* noRowId;
+        const char* failId;
+        QString ru, en;
+        CatalogPage page;
+    };
+    const Holder holders[] = {
+        {"SELECT COUNT(VidanoId) AS Cnt FROM tools_vidano WHERE ToolId=:pToolId",
+         "{55C02D1D-8667-4BD1-8450-F322A9DB6E1D}", "{20D43DBF-36DB-44E0-B073-DD35E10C050C}",
+         QStringLiteral(
+             "Нельзя удалить инструмент. Он числится в выданных.\r\nНеобходимо либо вернуть его на склад, "
+             "либо списать в лом.\r\nХотите сделать это сейчас?"),
+         QStringLiteral(
+             "The tool cannot be deleted. It is listed in the issued ones.\r\nIt is necessary to either "
+             "return it to the warehouse or scrap it.\r\nDo you want to do it now?"),
+         CatalogPage::Vidano},
+        {"SELECT COUNT(PeretochkaId) AS Cnt FROM tools_peretochka WHERE ToolId=:pToolId",
+         "{35EFEC47-5310-4B1A-BE73-E9C27AEA38A8}", "{F44050F7-2795-486D-A93E-90BACA125599}",
+         QStringLiteral(
+             "Нельзя удалить инструмент. Он числится в переточке.\r\nНеобходимо либо вернуть его на "
+             "склад, либо списать в лом.\r\nХотите сделать это сейчас?"),
+         QStringLiteral(
+             "The tool cannot be deleted. It is listed in the overflow.\r\nIt is necessary to either return "
+             "it to the warehouse or scrap it.\r\nDo you want to do it now?"),
+         CatalogPage::Peretochka},
+    };
+    for (const Holder& holder : holders) {
+        qint64 count = 0;
+        try {
+            q.close();
+            q.setSql(QLatin1String(holder.sql));
+            q.setInteger(QStringLiteral("pToolId"), toolId);
+            q.open();
+            if (q.isEmpty()) {
+                q.close();
+                LogError(QLatin1String(holder.noRowId), true);
+                return;
+            }
+            count = q.asInteger(QStringLiteral("Cnt"));
+            q.close();
+        } catch (...) {
+            q.close();
+            LogError(QLatin1String(holder.failId), true);
+            return;
+        }
+        if (count > 0) {
+            if (AskYesNo(Msg(holder.ru, holder.en))) {
+                FFilter->HideFilterPanels(true, true);
+                FFilter->SetArticle(article);
+                emit showOnPage(holder.page);
+            }
+            return;
+        }
+    }
+
+    const QString values[] = {article,
+                              stock.asString(QStringLiteral("Tip")),
+                              stock.asString(QStringLiteral("Kolvo")),
+                              stock.asString(QStringLiteral("KolvoNew")),
+                              stock.asString(QStringLiteral("KolvoVCehu")),
+                              stock.asString(QStringLiteral("KolvoVPeretochke")),
+                              stock.asString(QStringLiteral("KolvoVSpisano"))};
+    const char* const ru[] = {"Удалить инструмент?\r\nАртикул: ",
+                              "\r\nТип: ",
+                              "\r\nКол-во: ",
+                              "\r\nКол-во новых: ",
+                              "\r\nКол-во в цеху: ",
+                              "\r\nКол-во в переточке: ",
+                              "\r\nКол-во списано: "};
+    const char* const en[] = {"Delete the tool?\r\nArticle: ",
+                              "\r\nType: ",
+                              "\r\nQuantity: ",
+                              "\r\nQuantity of new: ",
+                              "\r\nIn the workshop: ",
+                              "\r\nIn the overflow: ",
+                              "\r\nWritten off: "};
+    QString textRu, textEn;
+    for (int i = 0; i < 7; ++i) {
+        textRu += QString::fromUtf8(ru[i]) + values[i];
+        textEn += QString::fromUtf8(en[i]) + values[i];
+    }
+    if (!AskYesNo(Msg(textRu, textEn)))
+        return;
+    try {
+        TDbQuery& command = FDm->fdc1;
+        command.close();
+        command.setSql(QStringLiteral("DELETE FROM tools_sklad WHERE ToolId=:pToolId"));
+        command.setInteger(QStringLiteral("pToolId"), toolId);
+        command.execSql();
+        stock.refresh();
+        FPages->RowsRefetched();
+    } catch (...) {
+        LogError(QStringLiteral("{0A8836F2-2F73-4D7F-8741-4EC046CA18B7}"), true);
+    }
+}

@@ -1,0 +1,86 @@
+#include "MainWindowFixture.h"
+#include "QtPrinters.h"
+
+#include "staff/FLogin.h"
+#include "ui_FLogin.h"
+
+#include <QTimer>
+
+namespace
+{
+
+struct Rights {
+    const char* login;
+    int status;
+    bool adminItems; // "Выполнить SQL файл", "Все фильтры"
+    bool addTool;    // "Добавить инструмент"
+    bool movements; // "Поиск Scan", "Выдать", "Поступление", "QR-Код", both "Вернуть"
+    bool regrindingAndWrittenOff;
+    bool purchase;
+};
+
+class RightsTest : public MainWindowTest, public ::testing::WithParamInterface<Rights>
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        createDatabase();
+        makeWindow();
+        login = std::make_unique<TfrmLogin>(window.get());
+        frmLogin = login.get();
+    }
+    void TearDown() override
+    {
+        frmLogin = nullptr;
+        login.reset();
+        MainWindowTest::TearDown();
+    }
+    std::unique_ptr<TfrmLogin> login;
+};
+
+TEST_P(RightsTest, FollowTheLoginAndStatus)
+{
+    const Rights& r = GetParam();
+    const QString name = QLatin1String(r.login);
+    if (name != QLatin1String("admin")) {
+        dm1->fdc1.setSql(
+            QStringLiteral("INSERT INTO sotrudniki (UFIO, ULogin, UPasswordMD5, UStatusId, UShow) VALUES "
+                           "('Тест', :pLogin, :pMD5, :pStatus, TRUE)"));
+        dm1->fdc1.setString(QStringLiteral("pLogin"), name);
+        dm1->fdc1.setString(QStringLiteral("pMD5"), PasswordDigest(QStringLiteral("secret")));
+        dm1->fdc1.setInteger(QStringLiteral("pStatus"), r.status);
+        dm1->fdc1.execSql();
+    }
+    const QString password =
+        name == QLatin1String("admin") ? QStringLiteral("admin") : QStringLiteral("secret");
+    QTimer::singleShot(0, login.get(), [&] {
+        login->form()->cbbLogin->setEditText(name);
+        login->form()->edtPassword->setText(password);
+        login->btnEnterClick();
+    });
+    window->mniLoginClick();
+    ASSERT_TRUE(CurrentUser->Valid());
+
+    EXPECT_EQ(ui().mniSQLFileExecute->isVisible(), r.adminItems);
+    EXPECT_EQ(ui().mniAllFilter->isVisible(), r.adminItems);
+    EXPECT_EQ(ui().mniToolSkladAddDuplicat->isVisible(), r.addTool);
+    for (QAction* item :
+         {ui().mniSerchScan->menuAction(), ui().mniToolSkladVidat, ui().mniToolSkladPostuplenie,
+          ui().mniQRСode, ui().mniVidanoVernut, ui().mniPeretochkaVernut})
+        EXPECT_EQ(item->isVisible(), r.movements) << item->text().toStdString();
+    EXPECT_EQ(ui().pgcTools->isTabVisible(ui().pgcTools->indexOf(ui().tsPeretochka)),
+              r.regrindingAndWrittenOff);
+    EXPECT_EQ(ui().pgcTools->isTabVisible(ui().pgcTools->indexOf(ui().tsSpisano)), r.regrindingAndWrittenOff);
+    EXPECT_EQ(ui().pgcTools->isTabVisible(ui().pgcTools->indexOf(ui().tsZakupka)), r.purchase);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, RightsTest,
+                         ::testing::Values(Rights{"admin", 1, true, true, true, true, true},
+                                           Rights{"storekeeper", 1, false, true, true, true, true},
+                                           Rights{"technologist", 2, false, true, false, true, false},
+                                           Rights{"operator", 0, false, false, false, false, false},
+                                           Rights{"unknown", 7, false, true, true, true, true},
+                                           Rights{"Admin", 0, false, false, false, false, false}));
+
+} // namespace

@@ -5,6 +5,8 @@
 #include "data/SqliteFunctions.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 
 #include <unistd.h>
 
@@ -220,14 +222,22 @@ TEST_F(DbLayerTest, ReadOnlyFileReadsButRefusesWrites)
 {
     dm1->fdCon1.close();
     const QString file = path(QStringLiteral("kervala.mdb"));
-    if (getuid() == 0)
-        GTEST_SKIP() << "root writes to read-only files";
-    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    // Permission bits do not stop root; the immutable flag does, where the file system has it.
+    const bool root = getuid() == 0;
+    if (root && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) != 0)
+        GTEST_SKIP() << "no way to make a file read-only for root here";
+    if (!root)
+        QFile::setPermissions(file, QFileDevice::ReadOwner);
+    const auto restore = qScopeGuard([&] {
+        dm1->fdCon1.close();
+        if (root)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
     dm1->fdCon1.open(file, QString(), false);
     EXPECT_EQ(column(QStringLiteral("SELECT ULogin FROM sotrudniki"), QStringLiteral("ULogin")),
               QStringList{QStringLiteral("admin")});
     EXPECT_THROW(addTool(QStringLiteral("X")), DbError);
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace

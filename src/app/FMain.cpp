@@ -15,6 +15,7 @@
 #include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "data/ToolTypes.h"
+#include "staff/EmployeesPage.h"
 #include "staff/FLogin.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     createFilterPanel();
     createCataloguePages();
     createToolEditor();
+    FEmployees = new TEmployeesPage(ui->pmUsers, ui->pmUserInfo, ui->tsUsers);
+    ui->layUsers->addWidget(FEmployees);
+    connect(FEmployees, &TEmployeesPage::showIssuedTools, this, &TfrmMain::ShowIssuedToolsOf);
     ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
     ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
     connectCommands();
@@ -182,6 +186,13 @@ void TfrmMain::createToolEditor()
     connect(ui->mniToolSkladDelete, &QAction::triggered, FEditor, &TToolEditor::DeleteTool);
 }
 
+void TfrmMain::ShowIssuedToolsOf(int userId)
+{
+    FFilter->HideFilterPanels(true, true);
+    ui->cbbOperator->setCurrentIndex(ui->cbbOperatorId->findText(QString::number(userId), Qt::MatchExactly));
+    ShowCataloguePage(int(CatalogPage::Vidano));
+}
+
 void TfrmMain::ShowCataloguePage(int page)
 {
     QWidget* const pages[] = {ui->tsSklad, ui->tsVidano, ui->tsPeretochka, ui->tsSpisano, ui->tsZakupka};
@@ -303,6 +314,7 @@ void TfrmMain::ApplyUserRights()
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsSpisano), !operatorOnly);
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsZakupka), !operatorOnly && !technologist);
     FUsersMenuAttached = !operatorOnly && !technologist;
+    FEmployees->SetUsersMenuAttached(FUsersMenuAttached);
 }
 
 void TfrmMain::pgcMainChange()
@@ -311,7 +323,8 @@ void TfrmMain::pgcMainChange()
     FFilter->LoadKladovshikList();
     if (ui->pgcMain->currentWidget() == ui->tsTools)
         FPages->pgcToolsChange();
-    // The employees page queries its list here once it exists.
+    else if (ui->pgcMain->currentWidget() == ui->tsUsers)
+        FEmployees->SearchUsers();
 }
 
 void TfrmMain::mnifrmMainCloseClick()
@@ -395,14 +408,12 @@ void TfrmMain::mniToolInfoViewTableClick()
 
 void TfrmMain::mniUserInfoViewTextClick()
 {
-    ui->mniUserInfoViewText->setChecked(true);
-    Config->Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("UserInfoViewText"), true);
+    FEmployees->SetInfoTextView(true);
 }
 
 void TfrmMain::mniUserInfoViewTableClick()
 {
-    ui->mniUserInfoViewTable->setChecked(true);
-    Config->Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("UserInfoViewText"), false);
+    FEmployees->SetInfoTextView(false);
 }
 
 void TfrmMain::mniSerchWebScanClick()

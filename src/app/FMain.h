@@ -8,6 +8,7 @@
 
 class QLabel;
 class TCataloguePages;
+class TEmployeesPage;
 class TFilterPanel;
 class TToolEditor;
 
@@ -42,6 +43,9 @@ public:
     TFilterPanel* filterPanel() const { return FFilter; }
     TCataloguePages* cataloguePages() const { return FPages; }
     TToolEditor* toolEditor() const { return FEditor; }
+    TEmployeesPage* employeesPage() const { return FEmployees; }
+    // The employee's issued tools on the issued page (a refused delete's offer).
+    void ShowIssuedToolsOf(int userId);
     // Makes a catalogue page active and refreshes as a tab change does.
     void ShowCataloguePage(int page);
 
@@ -73,6 +77,7 @@ private:
     TFilterPanel* FFilter = nullptr;
     TCataloguePages* FPages = nullptr;
     TToolEditor* FEditor = nullptr;
+    TEmployeesPage* FEmployees = nullptr;
     // Options are loaded by a login; until then the window holds design-time
     // states, which must not overwrite the stored ones at close.
     bool FOptionsLoaded = false;

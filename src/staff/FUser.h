@@ -1,14 +1,21 @@
 #pragma once
 
+#include "core/Messages.h"
+
 #include <QDialog>
 
 #include <memory>
+
+class QComboBox;
+class TUser;
 
 namespace Ui
 {
 class TfrmUser;
 }
 
+// The employee editor: adds an employee, or changes the current row of the
+// employees query; of the administrator's row only the password.
 class TfrmUser : public QDialog
 {
     Q_OBJECT
@@ -16,8 +23,55 @@ public:
     explicit TfrmUser(QWidget* parent = nullptr);
     ~TfrmUser() override;
 
+    Ui::TfrmUser* form() const { return ui.get(); }
+
+    // "Add" or "Edit", set by the caller before showing; emptied at close.
+    QString Mode() const { return FMode; }
+    void SetMode(const QString& mode) { FMode = mode; }
+    // The employee being changed or just added; 0 when there is none.
+    int UserId() const { return FUserId; }
+
+    void FormShow();
+    void btnAddClick();
+    void btnOtmenaClick();
+
+signals:
+    // The employees query ran again after a save: its rows may have changed.
+    void usersRefreshed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct Values {
+        QString fio, tabNomer, position, workPlace, status, login, password;
+        int statusId = 0;
+    };
+
+    void FormClose();
+    void SaveEmployee();
+    bool loginTaken(const QString& login, bool adding);
+    bool storeEmployee(const Values& v, bool adding);
+    bool mayChangeRow() const;
+    QString statusText() const;
+    void resetControls();
+    void loadRow();
+    static void extendList(QComboBox* box, const QString& text, const QString& fileName);
+
     std::unique_ptr<Ui::TfrmUser> ui;
+    QString FMode;
+    int FUserId = 0;
+    bool FAdminRow = false; // the row shown is the administrator's
+    TMsg FMsg;
 };
 
 extern TfrmUser* frmUser;
+
+// Whether the user may add and change employees: the administrator or a storekeeper.
+bool MayManageEmployees(const TUser* user);
+
+// What the editor's text boxes take from typing: a comma becomes a full
+// stop; letters, digits, the space, "-", "." and "_" pass.
+QString FilterUserText(const QString& typed);

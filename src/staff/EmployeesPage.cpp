@@ -1,0 +1,435 @@
+#include "staff/EmployeesPage.h"
+
+#include "ui_EmployeesPage.h"
+
+#include "catalogue/DbGridModel.h"
+#include "catalogue/KeyFilters.h"
+#include "core/Dialogs.h"
+#include "core/LogError.h"
+#include "core/Messages.h"
+#include "core/TConfig.h"
+#include "data/TUser.h"
+#include "data/Tdm1.h"
+#include "staff/FUser.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+
+namespace
+{
+const QString kSettings = QStringLiteral("Settings");
+const QString kUserInfoViewText = QStringLiteral("UserInfoViewText");
+
+QAction* menuAction(const QMenu* menu, const char* name)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+
+bool hasCurrentRecord(const TDbQuery& query)
+{
+    return query.active() && !query.isEmpty() && query.recNo() >= 0;
+}
+} // namespace
+
+void SetupGridColumnsFromLists(QTableView* grid, DbGridModel* model, const QString& names,
+                               const QString& captions)
+{
+    if (!model->query() || !model->query()->active())
+        return;
+    const QStringList nameList = names.split(QLatin1Char(','));
+    const QStringList captionList = captions.split(QLatin1Char(','));
+    if (nameList.size() != captionList.size())
+        return;
+    QHeaderView* header = grid->horizontalHeader();
+    try {
+        grid->setUpdatesEnabled(false);
+        for (int column = 0; column < model->columnCount(); ++column)
+            grid->setColumnHidden(column, true);
+        // Undo earlier moves so that positions count from the result's order.
+        for (int logical = 0; logical < header->count(); ++logical)
+            header->moveSection(header->visualIndex(logical), logical);
+        for (int i = 0; i < nameList.size(); ++i) {
+            const int column = model->columnOf(nameList[i].trimmed());
+            if (column < 0)
+                continue;
+            model->setTitle(column, captionList[i].trimmed());
+            grid->setColumnHidden(column, false);
+            header->moveSection(header->visualIndex(column), std::min(i, header->count() - 1));
+        }
+        header->setSectionsClickable(true);
+        header->setMinimumSectionSize(40);
+        header->setMaximumSectionSize(400);
+        model->clearSort();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (grid->isColumnHidden(column))
+                continue;
+            grid->resizeColumnToContents(column);
+            grid->setColumnWidth(column, std::min(400, grid->columnWidth(column) + 12));
+        }
+        grid->setUpdatesEnabled(true);
+    } catch (...) {
+        grid->setUpdatesEnabled(true);
+        LogError(QStringLiteral("{6E32C8FD-B84E-445C-948A-B6419E18EAE6}"), false);
+    }
+}
+
+TEmployeesPage::TEmployeesPage(QMenu* pmUsers, QMenu* pmUserInfo, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TEmployeesPage>()), FPmUsers(pmUsers), FPmUserInfo(pmUserInfo),
+      FUsersModel(new DbGridModel(this)), FToolsModel(new DbGridModel(this))
+{
+    ui->setupUi(this);
+    ui->splUser->setStretchFactor(0, 1);
+    ui->splUser->setStretchFactor(1, 0);
+    InstallTextKeyFilter(ui->edtPoisk);
+    connect(ui->edtPoisk, &QLineEdit::textChanged, ui->actSelectUsersByFilter, &QAction::trigger);
+    connect(ui->actSelectUsersByFilter, &QAction::triggered, this,
+            &TEmployeesPage::actSelectUsersByFilterExecute);
+
+    for (QTableView* grid : {ui->dbgrdhUsers, ui->dbgrdhUserTools}) {
+        grid->setModel(grid == ui->dbgrdhUsers ? FUsersModel : FToolsModel);
+        grid->verticalHeader()->hide();
+        grid->setTabKeyNavigation(false);
+        grid->horizontalHeader()->setSectionsClickable(true);
+        grid->horizontalHeader()->setSectionsMovable(false);
+        DbGridModel* model = grid == ui->dbgrdhUsers ? FUsersModel : FToolsModel;
+        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, grid, model](int column) { titleClick(grid, model, column); });
+    }
+    connect(ui->dbgrdhUsers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { syncCurrentRow(current); });
+    connect(ui->dbgrdhUsers, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        syncCurrentRow(index);
+        ShowUserInfo();
+    });
+    connect(ui->dbgrdhUsers, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        syncCurrentRow(index);
+        mniUserEditClick(); // for everyone who sees the page; the editor guards the save
+    });
+    connect(ui->dbgrdhUsers, &QTableView::customContextMenuRequested, this, &TEmployeesPage::pmUsersPopup);
+
+    if (QAction* add = menuAction(FPmUsers, "mniUserAdd"))
+        connect(add, &QAction::triggered, this, &TEmployeesPage::mniUserAddClick);
+    if (QAction* edit = menuAction(FPmUsers, "mniUserEdit"))
+        connect(edit, &QAction::triggered, this, &TEmployeesPage::mniUserEditClick);
+    if (QAction* remove = menuAction(FPmUsers, "mniUserDelete"))
+        connect(remove, &QAction::triggered, this, &TEmployeesPage::mniUserDeleteClick);
+
+    for (QWidget* view : std::initializer_list<QWidget*>{ui->mmoUserInfo, ui->lstUserInfo})
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& position) {
+            if (FPmUserInfo)
+                FPmUserInfo->exec(view->mapToGlobal(position));
+        });
+    ui->lstUserInfo->setColumnWidth(0, 129);
+    ui->lstUserInfo->setColumnWidth(1, 185);
+    applyInfoView(Config ? Config->Ini()->readBool(kSettings, kUserInfoViewText, true) : true);
+}
+
+TEmployeesPage::~TEmployeesPage()
+{
+    if (frmUser == FOwnEditor)
+        frmUser = nullptr;
+}
+
+TfrmUser* TEmployeesPage::editor()
+{
+    if (!frmUser) {
+        FOwnEditor = new TfrmUser(this);
+        frmUser = FOwnEditor;
+    }
+    connect(frmUser, &TfrmUser::usersRefreshed, this, &TEmployeesPage::usersChanged, Qt::UniqueConnection);
+    return frmUser;
+}
+
+void TEmployeesPage::actSelectUsersByFilterExecute()
+{
+    SearchUsers();
+}
+
+void TEmployeesPage::SearchUsers()
+{
+    if (!dm1 || !dm1->fdCon1.connected())
+        return;
+    TDbQuery& q = dm1->fdqUsersByFilter;
+    const QString text = ui->edtPoisk->text().trimmed();
+    const bool admin = CurrentUser && CurrentUser->Login() == QLatin1String("admin");
+    ui->dbgrdhUsers->setUpdatesEnabled(false);
+    try {
+        q.close();
+        // The administrator always sees the administrator's own row.
+        q.setSql(admin ? QStringLiteral(
+                             "SELECT * FROM sotrudniki WHERE (ULogin='admin') OR (UShow=TRUE AND "
+                             "(UFIO LIKE :pPoisk OR UTabNomer LIKE :pPoisk OR UPosition LIKE :pPoisk OR "
+                             "UWorkPlace LIKE :pPoisk)) ORDER BY UFIO")
+                       : QStringLiteral("SELECT * FROM sotrudniki WHERE UShow=TRUE AND (UFIO LIKE :pPoisk OR "
+                                        "UTabNomer LIKE :pPoisk OR UPosition LIKE :pPoisk OR UWorkPlace LIKE "
+                                        ":pPoisk) ORDER BY UFIO"));
+        q.setString(QStringLiteral("pPoisk"), QLatin1Char('%') + text + QLatin1Char('%'));
+        q.open();
+    } catch (...) {
+        q.close();
+        usersChanged();
+        ui->dbgrdhUsers->setUpdatesEnabled(true);
+        LogError(QStringLiteral("{73CDFF98-DA4B-4ACB-ABD4-3E8BFD84594F}"), true);
+        return;
+    }
+    usersChanged();
+    ui->dbgrdhUsers->setUpdatesEnabled(true);
+}
+
+void TEmployeesPage::usersChanged()
+{
+    FUsersModel->setQuery(dm1 ? &dm1->fdqUsersByFilter : nullptr);
+    SetupGridColumnsFromLists(ui->dbgrdhUsers, FUsersModel,
+                              QStringLiteral("UFIO, UTabNomer, UPosition, UStatus, UWorkPlace"),
+                              Msg(QStringLiteral("Ф.И.О., Таб. номер, Должность, Статус, Место работы"),
+                                  QStringLiteral("Full name, Number, Position, Status, WorkPlace")));
+    selectCurrentRecord();
+}
+
+void TEmployeesPage::selectCurrentRecord()
+{
+    const TDbQuery* q = FUsersModel->query();
+    if (!q || !hasCurrentRecord(*q))
+        return;
+    const int row = FUsersModel->rowOf(q->recNo());
+    const int column = ui->dbgrdhUsers->horizontalHeader()->logicalIndex(0);
+    if (row >= 0 && column >= 0)
+        ui->dbgrdhUsers->setCurrentIndex(FUsersModel->index(row, column));
+}
+
+void TEmployeesPage::syncCurrentRow(const QModelIndex& index)
+{
+    if (index.isValid() && FUsersModel->query())
+        FUsersModel->query()->moveTo(FUsersModel->recordAt(index.row()));
+}
+
+void TEmployeesPage::titleClick(QTableView* grid, DbGridModel* model, int column)
+{
+    const TDbQuery* q = model->query();
+    if (!q || !hasCurrentRecord(*q) || column < 0 || column >= model->columnCount())
+        return;
+    model->cycleSort(column);
+    if (grid == ui->dbgrdhUsers)
+        selectCurrentRecord(); // the row stays the current one wherever the sort puts it
+    grid->viewport()->update();
+}
+
+void TEmployeesPage::ShowUserInfo()
+{
+    ui->mmoUserInfo->clear();
+    ui->lstUserInfo->clear();
+    if (!dm1 || !hasCurrentRecord(dm1->fdqUsersByFilter))
+        return;
+    const TDbQuery& q = dm1->fdqUsersByFilter;
+    try {
+        static const struct {
+            const char* ru;
+            const char* en;
+            const char* field;
+        } kRows[] = {
+            {"Ф.И.О.: ", "Full name.: ", "UFIO"},
+            {"Табельный №: ", "Employee ID: ", "UTabNomer"},
+            {"Должность: ", "Position: ", "UPosition"},
+            {"Место работы: ", "Place of work: ", "UWorkPlace"},
+            {"Статус: ", "Status: ", "UStatus"},
+            {"Дта создания: ", "Date of creation: ", "UDateCreation"},
+        };
+        QStringList memo;
+        for (const auto& row : kRows) {
+            const QString label = Msg(QString::fromUtf8(row.ru), QString::fromUtf8(row.en));
+            const QString value = DisplayText(q.value(QLatin1String(row.field)));
+            memo << label + value;
+            auto* item = new QTreeWidgetItem(ui->lstUserInfo, {label, value});
+            item->setSizeHint(0, QSize(0, 26));
+        }
+        ui->mmoUserInfo->setPlainText(memo.join(QLatin1Char('\n')));
+        // A scroll bar only when the lines do not fit.
+        const int visibleLines =
+            ui->mmoUserInfo->viewport()->height() / ui->mmoUserInfo->fontMetrics().height();
+        ui->mmoUserInfo->setVerticalScrollBarPolicy(
+            int(memo.size()) + 1 < visibleLines ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    } catch (...) {
+        LogError(QStringLiteral("{693C8E89-2CEB-4BD4-91CB-08D6972DF95D}"), true);
+        return;
+    }
+    LoadUserTools();
+}
+
+void TEmployeesPage::LoadUserTools()
+{
+    if (!dm1 || !hasCurrentRecord(dm1->fdqUsersByFilter))
+        return;
+    TDbQuery& q = dm1->fdqUserToolsByUserId;
+    ui->dbgrdhUserTools->setUpdatesEnabled(false);
+    try {
+        const qint64 userId = dm1->fdqUsersByFilter.asInteger(QStringLiteral("UserId"));
+        q.close();
+        q.setSql(QStringLiteral("SELECT TOP 300 tools_vidano.KolvoVidano, DateValue(tools_vidano.DateOper) "
+                                "AS DateOper, tools_sklad.*, "
+                                "tools_tip.Tip FROM (tools_vidano LEFT JOIN tools_sklad ON "
+                                "tools_vidano.ToolId = tools_sklad.ToolId) "
+                                "LEFT JOIN tools_tip ON tools_sklad.TipId = tools_tip.TipId WHERE "
+                                "tools_vidano.OperatorId=:pOperatorId "
+                                "ORDER BY tools_sklad.Article"));
+        q.setInteger(QStringLiteral("pOperatorId"), userId);
+        q.open();
+    } catch (...) {
+        q.close();
+        FToolsModel->setQuery(&q);
+        ui->dbgrdhUserTools->setUpdatesEnabled(true);
+        LogError(QStringLiteral("{FE3E33AD-778A-4E85-8D97-504B9405143C}"), true);
+        return;
+    }
+    FToolsModel->setQuery(&q);
+    ui->dbgrdhUserTools->setUpdatesEnabled(true);
+    SetupGridColumnsFromLists(
+        ui->dbgrdhUserTools, FToolsModel, QStringLiteral("Article, Tip, DateOper, KolvoVidano"),
+        Msg(QStringLiteral("Артикул, Тип, Дата, Кол-во"), QStringLiteral("Article, Type, Date, Quantity")));
+}
+
+void TEmployeesPage::applyInfoView(bool text)
+{
+    ui->mmoUserInfo->setVisible(text);
+    ui->lstUserInfo->setVisible(!text);
+    if (QAction* item = menuAction(FPmUserInfo, text ? "mniUserInfoViewText" : "mniUserInfoViewTable"))
+        item->setChecked(true);
+}
+
+void TEmployeesPage::SetInfoTextView(bool text)
+{
+    applyInfoView(text);
+    if (Config)
+        Config->Ini()->writeBool(kSettings, kUserInfoViewText, text);
+}
+
+void TEmployeesPage::pmUsersPopup(const QPoint& position)
+{
+    if (!FUsersMenuAttached || !FPmUsers)
+        return;
+    const QModelIndex index = ui->dbgrdhUsers->indexAt(position);
+    if (index.isValid()) {
+        ui->dbgrdhUsers->setCurrentIndex(index);
+        syncCurrentRow(index);
+    }
+    ShowUserInfo(); // the menu acts on the row it was opened for
+    FPmUsers->exec(ui->dbgrdhUsers->viewport()->mapToGlobal(position));
+}
+
+void TEmployeesPage::locateUser(int userId)
+{
+    if (!dm1 || userId <= 0)
+        return;
+    TDbQuery& q = dm1->fdqUsersByFilter;
+    if (!q.active())
+        return;
+    const int column = q.fieldIndex(QStringLiteral("UserId"));
+    for (int row = 0; column >= 0 && row < q.recordCount(); ++row) {
+        if (q.valueAt(row, column).toLongLong() == userId) {
+            q.moveTo(row);
+            break;
+        }
+    }
+    selectCurrentRecord();
+}
+
+void TEmployeesPage::mniUserAddClick()
+{
+    TfrmUser* form = editor();
+    form->SetMode(QStringLiteral("Add"));
+    form->exec();
+    locateUser(form->UserId());
+    ShowUserInfo();
+}
+
+void TEmployeesPage::mniUserEditClick()
+{
+    if (!dm1 || !hasCurrentRecord(dm1->fdqUsersByFilter))
+        return;
+    TfrmUser* form = editor();
+    form->SetMode(QStringLiteral("Edit"));
+    form->exec();
+    // A changed name may move the row in the list: keep the employee just edited current.
+    locateUser(form->UserId());
+    ShowUserInfo();
+}
+
+void TEmployeesPage::mniUserDeleteClick()
+{
+    if (!dm1 || !hasCurrentRecord(dm1->fdqUsersByFilter))
+        return;
+    TDbQuery& users = dm1->fdqUsersByFilter;
+    QString fio, tabNomer, login;
+    qint64 userId = 0;
+    try {
+        fio = users.asString(QStringLiteral("UFIO"));
+        tabNomer = users.asString(QStringLiteral("UTabNomer"));
+        userId = users.asInteger(QStringLiteral("UserId"));
+        login = users.asString(QStringLiteral("ULogin"));
+    } catch (...) {
+        LogError(QStringLiteral("{17FDA50A-54F0-497E-99B8-9887273D5AE2}"), true);
+        return;
+    }
+    if (login == QLatin1String("admin")) {
+        ShowMessage(Msg(QStringLiteral("Этого пользователя нельзя удалить."),
+                        QStringLiteral("This user cannot be deleted.")));
+        return;
+    }
+    qint64 issued = 0;
+    TDbQuery& count = dm1->fdq1;
+    try {
+        count.close();
+        count.setSql(
+            QStringLiteral("SELECT COUNT(VidanoId) AS Cnt FROM tools_vidano WHERE OperatorId=:pOperatorId"));
+        count.setInteger(QStringLiteral("pOperatorId"), userId);
+        count.open();
+        if (count.isEmpty()) {
+            count.close();
+            LogError(QStringLiteral("{58F6B94B-832D-4D4A-9A4E-17485BCADCEB}"), true);
+            return;
+        }
+        issued = count.asInteger(QStringLiteral("Cnt"));
+        count.close();
+    } catch (...) {
+        count.close();
+        LogError(QStringLiteral("{B9B48E54-B0E3-42EE-9F1B-13093FF973D2}"), true);
+        return;
+    }
+    if (issued > 0) {
+        if (AskYesNo(Msg(QStringLiteral("Нельзя удалить сотрудника за которым числится инструмент.\r\n"
+                                        "Хотите принять решения по инструменту сейчас?"),
+                         QStringLiteral("You cant delete an employee who is assigned a tool.\r\n"
+                                        "Do you want to make decisions on the instrument now?"))))
+            emit showIssuedTools(int(userId));
+        return;
+    }
+    if (!AskYesNo(Msg(QStringLiteral("Удалить сотрудника?\r\nФ.И.О.: ") + fio +
+                          QStringLiteral("\r\nТаб. номер: ") + tabNomer,
+                      QStringLiteral("Delete an employee?\r\nFull name: ") + fio +
+                          QStringLiteral("\r\nEmployee ID: ") + tabNomer)))
+        return;
+    bool failed = false;
+    try {
+        TDbQuery& c = dm1->fdc1;
+        c.close();
+        c.setSql(QStringLiteral("DELETE FROM sotrudniki WHERE UserId=:pUserId"));
+        c.setInteger(QStringLiteral("pUserId"), userId);
+        c.execSql();
+        users.refresh();
+    } catch (...) {
+        failed = true;
+    }
+    usersChanged(); // before any box, so the grid never paints rows that are gone
+    if (failed) {
+        LogError(QStringLiteral("{4F17D45E-9FA6-4FA0-9033-EF4391BE12FB}"), true);
+        return;
+    }
+    ShowMessage(Msg(QStringLiteral("Сотрудник ") + fio + QStringLiteral(" удален."),
+                    QStringLiteral("Employee ") + fio + QStringLiteral(" has been deleted.")));
+    ShowUserInfo();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class DbGridModel;
+class QMenu;
+class QTableView;
+class TfrmUser;
+
+namespace Ui
+{
+class TEmployeesPage;
+}
+
+// The page "Сотрудники": the employee search and grid, the selected
+// employee's details and issued tools, and adding, changing and deleting
+// employees through the editor.
+class TEmployeesPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // pmUsers: the grid's pop-up menu (mniUserAdd, mniUserEdit, mniUserDelete);
+    // pmUserInfo: the details' pop-up menu (mniUserInfoViewText, mniUserInfoViewTable).
+    TEmployeesPage(QMenu* pmUsers, QMenu* pmUserInfo, QWidget* parent = nullptr);
+    ~TEmployeesPage() override;
+
+    Ui::TEmployeesPage* form() const { return ui.get(); }
+    DbGridModel* usersModel() const { return FUsersModel; }
+    DbGridModel* userToolsModel() const { return FToolsModel; }
+
+    // Runs the employees query for the search text (on entering the page and on every change).
+    void SearchUsers();
+    // The grid's pop-up menu only for the administrator and storekeepers.
+    void SetUsersMenuAttached(bool attached) { FUsersMenuAttached = attached; }
+    bool UsersMenuAttached() const { return FUsersMenuAttached; }
+    // Details as text (true) or as a table; remembered in the settings.
+    void SetInfoTextView(bool text);
+
+    // The current employee's details, then the tools issued to them.
+    void ShowUserInfo();
+    void LoadUserTools();
+
+    void mniUserAddClick();
+    void mniUserEditClick();
+    void mniUserDeleteClick();
+
+signals:
+    // The delete refusal's offer accepted: show this employee's issued tools on the catalogue's issued page.
+    void showIssuedTools(int userId);
+
+private:
+    void actSelectUsersByFilterExecute();
+    void usersChanged();
+    void selectCurrentRecord();
+    void locateUser(int userId);
+    void syncCurrentRow(const QModelIndex& index);
+    void pmUsersPopup(const QPoint& position);
+    void titleClick(QTableView* grid, DbGridModel* model, int column);
+    void applyInfoView(bool text);
+    TfrmUser* editor();
+
+    std::unique_ptr<Ui::TEmployeesPage> ui;
+    QMenu* FPmUsers;
+    QMenu* FPmUserInfo;
+    DbGridModel* FUsersModel;
+    DbGridModel* FToolsModel;
+    TfrmUser* FOwnEditor = nullptr; // made here when the program made none
+    bool FUsersMenuAttached = false;
+};
+
+// Shows, titles and orders a grid's columns from a list of field names and a
+// parallel list of captions (both comma-separated): listed fields in list
+// order, every other column hidden, widths fitted within 40-400 plus 12.
+// Lists of different lengths change nothing. Clears the sort.
+void SetupGridColumnsFromLists(QTableView* grid, DbGridModel* model, const QString& names,
+                               const QString& captions);

@@ -9,10 +9,15 @@
 
 void SetupGridColumns(QTableView* grid, DbGridModel* model, const QString& fieldList)
 {
+    SetupGridColumns(grid, model, ParseFieldList(fieldList),
+                     QStringLiteral("{7B1BCC84-3D71-4089-90E8-5BD63D62ED37}"));
+}
+
+void SetupGridColumns(QTableView* grid, DbGridModel* model, const FieldList& items, const QString& failureId)
+{
     try {
         QHeaderView* header = grid->horizontalHeader();
         grid->setUpdatesEnabled(false);
-        const FieldList items = ParseFieldList(fieldList);
         for (int column = 0; column < model->columnCount(); ++column)
             grid->setColumnHidden(column, true);
         // Undo earlier moves so that positions count from the result's order.
@@ -39,6 +44,6 @@ void SetupGridColumns(QTableView* grid, DbGridModel* model, const QString& field
         grid->setUpdatesEnabled(true);
     } catch (...) {
         grid->setUpdatesEnabled(true);
-        LogError(QStringLiteral("{7B1BCC84-3D71-4089-90E8-5BD63D62ED37}"), false);
+        LogError(failureId, false);
     }
 }

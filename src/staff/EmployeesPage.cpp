@@ -1,5 +1,7 @@
 #include "staff/EmployeesPage.h"
 
+#include "catalogue/GridColumns.h"
+
 #include "ui_EmployeesPage.h"
 
 #include "catalogue/DbGridModel.h"
@@ -46,37 +48,10 @@ void SetupGridColumnsFromLists(QTableView* grid, DbGridModel* model, const QStri
     const QStringList captionList = captions.split(QLatin1Char(','));
     if (nameList.size() != captionList.size())
         return;
-    QHeaderView* header = grid->horizontalHeader();
-    try {
-        grid->setUpdatesEnabled(false);
-        for (int column = 0; column < model->columnCount(); ++column)
-            grid->setColumnHidden(column, true);
-        // Undo earlier moves so that positions count from the result's order.
-        for (int logical = 0; logical < header->count(); ++logical)
-            header->moveSection(header->visualIndex(logical), logical);
-        for (int i = 0; i < nameList.size(); ++i) {
-            const int column = model->columnOf(nameList[i].trimmed());
-            if (column < 0)
-                continue;
-            model->setTitle(column, captionList[i].trimmed());
-            grid->setColumnHidden(column, false);
-            header->moveSection(header->visualIndex(column), std::min(i, header->count() - 1));
-        }
-        header->setSectionsClickable(true);
-        header->setMinimumSectionSize(40);
-        header->setMaximumSectionSize(400);
-        model->clearSort();
-        for (int column = 0; column < model->columnCount(); ++column) {
-            if (grid->isColumnHidden(column))
-                continue;
-            grid->resizeColumnToContents(column);
-            grid->setColumnWidth(column, std::min(400, grid->columnWidth(column) + 12));
-        }
-        grid->setUpdatesEnabled(true);
-    } catch (...) {
-        grid->setUpdatesEnabled(true);
-        LogError(QStringLiteral("{6E32C8FD-B84E-445C-948A-B6419E18EAE6}"), false);
-    }
+    FieldList items;
+    for (int i = 0; i < nameList.size(); ++i)
+        items.emplace_back(nameList[i].trimmed(), captionList[i].trimmed());
+    SetupGridColumns(grid, model, items, QStringLiteral("{6E32C8FD-B84E-445C-948A-B6419E18EAE6}"));
 }
 
 TEmployeesPage::TEmployeesPage(QMenu* pmUsers, QMenu* pmUserInfo, QWidget* parent)

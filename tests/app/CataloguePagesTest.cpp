@@ -12,6 +12,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace
@@ -50,10 +51,22 @@ protected:
     }
 };
 
+QStringList modelWarnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        modelWarnings << message;
+}
+
 TEST_F(CataloguePagesTest, ColumnsFollowTheFieldListAndMissingFieldsLeaveGaps)
 {
-    pages()->pgcToolsChange();
+    modelWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    pages()->pgcToolsChange();
+    model()->cycleSort(model()->columnOf(QStringLiteral("Article")));
     SetupGridColumns(ui().dbgrdhTools, model(),
                      QStringLiteral("Kolvo=Всего,NoSuchField=Нет,Article=Артикул,D=Диаметр"));
     EXPECT_EQ(visibleTitles(), (QStringList{"Всего", "Артикул", "Диаметр"}));
@@ -63,6 +76,7 @@ TEST_F(CataloguePagesTest, ColumnsFollowTheFieldListAndMissingFieldsLeaveGaps)
         EXPECT_LE(width, 412) << field;
     }
     EXPECT_TRUE(ui().dbgrdhTools->isColumnHidden(model()->columnOf(QStringLiteral("ToolId"))));
+    EXPECT_EQ(modelWarnings, QStringList()); // the model tester found nothing
 }
 
 TEST_F(CataloguePagesTest, TitleClicksCycleTheSortAndANewQueryClearsIt)

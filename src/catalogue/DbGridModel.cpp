@@ -5,16 +5,32 @@
 
 #include <QCollator>
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include <numeric>
 
+namespace
+{
+
+// "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss", checked by shape (this runs for every cell shown).
+bool looksLikeStoredDate(const QString& text)
+{
+    static const char shape[] = "0000-00-00 00:00:00";
+    if (text.size() != 10 && text.size() != 19)
+        return false;
+    for (int i = 0; i < text.size(); ++i) {
+        const char expected = shape[i];
+        if (expected == '0' ? !text[i].isDigit() : text[i] != QLatin1Char(expected))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString DisplayText(const QVariant& value)
 {
-    static const QRegularExpression dateTime(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
     const QString text = TDbQuery::toText(value);
-    if (value.typeId() == QMetaType::QString && dateTime.match(text).hasMatch())
+    if (value.typeId() == QMetaType::QString && looksLikeStoredDate(text))
         return DateTimeToStr(TDbQuery::toDateTime(value));
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "data/AccessDialect.h"
 #include "data/DbError.h"
+#include "data/DbQuery.h"
 #include "data/SqliteFunctions.h"
 
 #include <sqlite3.h>
@@ -65,6 +66,7 @@ void TDbConnection::openUriFile(const QString& fileName, const char* mode, const
         sqlite3* handle = sqliteHandle(m_db);
         if (!handle)
             throw DbError(QStringLiteral("The SQLite driver gave no connection handle."));
+        m_handle = handle;
         RegisterSqlFunctions(handle);
         prepare(handle);
     } catch (...) {
@@ -107,6 +109,12 @@ void TDbConnection::create(const QString& fileName)
 
 void TDbConnection::close()
 {
+    // Statements must go before the handle does.
+    const std::set<TDbQuery*> statements = std::move(m_statements);
+    m_statements.clear();
+    for (TDbQuery* query : statements)
+        query->releaseStatement();
+    m_handle = nullptr;
     if (m_db.isOpen())
         m_db.close();
     m_inTransaction = false;

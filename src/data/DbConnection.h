@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <set>
 
 struct sqlite3;
+class TDbQuery;
 
 // One connection to a database file. Statements come in the Access dialect
 // and are translated on the way (see AccessDialect.h).
@@ -40,6 +42,11 @@ public:
     void execDirect(const QString& sql);
 
     QSqlDatabase& database() { return m_db; }
+    // The engine's handle while open; queries prepare their statements on it.
+    sqlite3* handle() const { return m_handle; }
+    // Queries holding prepared statements, released before the handle closes.
+    void registerStatement(TDbQuery* query) { m_statements.insert(query); }
+    void unregisterStatement(TDbQuery* query) { m_statements.erase(query); }
 
 private:
     void openUriFile(const QString& fileName, const char* mode, const QString& options,
@@ -51,4 +58,6 @@ private:
     bool m_exclusive = false;
     bool m_inTransaction = false;
     int m_openCount = 0;
+    sqlite3* m_handle = nullptr;
+    std::set<TDbQuery*> m_statements;
 };

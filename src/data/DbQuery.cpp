@@ -4,9 +4,7 @@
 #include "data/DbConnection.h"
 #include "data/DbError.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace
 {
@@ -29,7 +27,12 @@ TDbQuery::TDbQuery(TDbConnection* connection) : m_connection(connection)
 {
 }
 
-TDbQuery::~TDbQuery() = default;
+TDbQuery::~TDbQuery()
+{
+    if (m_statement && m_connection)
+        m_connection->unregisterStatement(this);
+    releaseStatement();
+}
 
 void TDbQuery::close()
 {
@@ -89,56 +92,130 @@ void TDbQuery::setDate(const QString& name, const QDateTime& value)
              value.isValid() ? QVariant(DbDateTimeText(value)) : QVariant(QMetaType::fromType<QString>()));
 }
 
+namespace
+{
+
+QString engineError(sqlite3* handle)
+{
+    return QString::fromUtf8(sqlite3_errmsg(handle));
+}
+
+void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    case QMetaType::QString: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return;
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                              sqlite3_column_bytes(statement, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+void TDbQuery::releaseStatement()
+{
+    if (m_statement)
+        sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    m_preparedSql.clear();
+}
+
 void TDbQuery::run(bool expectRows)
 {
     close();
-    if (!m_connection || !m_connection->connected())
+    if (!m_connection || !m_connection->connected() || !m_connection->handle())
         throw DbError(QStringLiteral("The database connection is not open."));
+    sqlite3* handle = m_connection->handle();
     // The same statement on the same open connection is prepared once: the
     // catalogue runs its statements again and again, and writes repeat in loops.
-    if (!m_prepared || m_preparedFor != m_connection->openCount() || m_preparedSql != m_sql) {
-        m_prepared.reset();
+    if (!m_statement || m_preparedFor != m_connection->openCount() || m_preparedSql != m_sql) {
+        if (m_statement) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+            m_connection->unregisterStatement(this);
+        }
         const PositionalSql positional = ToPositionalParameters(TranslateAccessSql(m_sql));
-        auto prepared = std::make_unique<QSqlQuery>(m_connection->database());
-        prepared->setForwardOnly(true);
-        if (!prepared->prepare(positional.sql))
-            throw DbError(prepared->lastError().text());
-        m_prepared = std::move(prepared);
+        const QByteArray sql = positional.sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &m_statement, nullptr) !=
+            SQLITE_OK) {
+            m_statement = nullptr;
+            throw DbError(engineError(handle));
+        }
+        if (!m_statement)
+            throw DbError(QStringLiteral("The statement is empty."));
+        m_connection->registerStatement(this);
         m_preparedNames = positional.parameterNames;
         m_preparedSql = m_sql;
         m_preparedFor = m_connection->openCount();
     }
-    QSqlQuery& query = *m_prepared;
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
     for (int i = 0; i < m_preparedNames.size(); ++i) {
         const QString key = parameterKey(m_preparedNames[i]);
         auto it =
             std::find_if(m_params.begin(), m_params.end(), [&](const auto& p) { return p.first == key; });
         if (it == m_params.end())
             throw DbError(QStringLiteral("Parameter '%1' not found").arg(m_preparedNames[i]));
-        query.bindValue(i, it->second);
+        bindValue(m_statement, i + 1, it->second);
     }
-    if (!query.exec())
-        throw DbError(query.lastError().text());
-    if (!expectRows || !query.isSelect()) {
-        m_rowsAffected = query.numRowsAffected();
-        m_lastInsertId = query.lastInsertId().toLongLong();
-        query.finish();
+    const int columns = sqlite3_column_count(m_statement);
+    int step = sqlite3_step(m_statement);
+    if (!expectRows || columns == 0) {
+        const bool failed = step != SQLITE_DONE && step != SQLITE_ROW;
+        const QString error = failed ? engineError(handle) : QString();
+        sqlite3_reset(m_statement);
+        if (failed)
+            throw DbError(error);
+        m_rowsAffected = sqlite3_changes(handle);
+        m_lastInsertId = sqlite3_last_insert_rowid(handle);
         return;
     }
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        m_fieldNames << record.fieldName(i);
-    while (query.next()) {
+    for (int i = 0; i < columns; ++i)
+        m_fieldNames << QString::fromUtf8(sqlite3_column_name(m_statement, i));
+    while (step == SQLITE_ROW) {
         QList<QVariant> row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row << query.value(i);
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << columnValue(m_statement, i);
         m_rows.push_back(std::move(row));
+        step = sqlite3_step(m_statement);
     }
-    const QSqlError error = query.lastError();
-    query.finish();
-    if (error.isValid())
-        throw DbError(error.text());
+    const QString error = step == SQLITE_DONE ? QString() : engineError(handle);
+    sqlite3_reset(m_statement); // no statement stays active, so commits are never blocked
+    if (step != SQLITE_DONE) {
+        close();
+        throw DbError(error);
+    }
     m_active = true;
     first();
 }

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-class QSqlQuery;
+struct sqlite3_stmt;
 class TDbConnection;
 
 // A statement with typed named parameters (:pName) and, for a SELECT, its
@@ -72,6 +72,9 @@ public:
     QVariant valueAt(int row, int column) const { return m_rows[size_t(row)][column]; }
     void setValueAt(int row, int column, const QVariant& value) { m_rows[size_t(row)][column] = value; }
 
+    // Finalizes the prepared statement (the connection is closing).
+    void releaseStatement();
+
     // Text and conversions shared with models.
     static QString toText(const QVariant& value);
     static QDateTime toDateTime(const QVariant& value);
@@ -91,7 +94,7 @@ private:
     bool m_bof = true;
     int m_rowsAffected = 0;
     qint64 m_lastInsertId = 0;
-    std::unique_ptr<QSqlQuery> m_prepared;
+    sqlite3_stmt* m_statement = nullptr;
     QString m_preparedSql;
     QStringList m_preparedNames;
     int m_preparedFor = -1; // the connection's open count it was prepared on

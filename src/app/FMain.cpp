@@ -285,9 +285,14 @@ void TfrmMain::mniLoginClick()
     FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(0));
     LoadMainOptions();
     // The webcam menu is rebuilt here once webcam scanning exists.
-    ui->pgcMain->setCurrentWidget(ui->tsTools);
-    ui->pgcTools->setCurrentWidget(ui->tsSklad);
-    ui->pgcFastBtn->setCurrentWidget(ui->tsFastMill);
+    {
+        // One page change below runs the query; switching the pages must not run it as well.
+        const QSignalBlocker mainBlocker(ui->pgcMain);
+        const QSignalBlocker toolsBlocker(ui->pgcTools);
+        ui->pgcMain->setCurrentWidget(ui->tsTools);
+        ui->pgcTools->setCurrentWidget(ui->tsSklad);
+        ui->pgcFastBtn->setCurrentWidget(ui->tsFastMill);
+    }
     pgcMainChange();
     ui->pnlMain->show();
 }

@@ -318,8 +318,7 @@ void TfrmMain::ApplyUserRights()
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsPeretochka), !operatorOnly);
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsSpisano), !operatorOnly);
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsZakupka), !operatorOnly && !technologist);
-    FUsersMenuAttached = !operatorOnly && !technologist;
-    FEmployees->SetUsersMenuAttached(FUsersMenuAttached);
+    FEmployees->SetUsersMenuAttached(!operatorOnly && !technologist);
 }
 
 void TfrmMain::pgcMainChange()

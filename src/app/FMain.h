@@ -81,7 +81,6 @@ private:
     // Options are loaded by a login; until then the window holds design-time
     // states, which must not overwrite the stored ones at close.
     bool FOptionsLoaded = false;
-    bool FUsersMenuAttached = false;
     TMsg FMsg;
 };
 

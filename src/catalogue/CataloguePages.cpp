@@ -110,11 +110,7 @@ void TCataloguePages::pgcToolsChange()
     const bool movement =
         page == CatalogPage::Vidano || page == CatalogPage::Peretochka || page == CatalogPage::Spisano;
     // The page's own bar (stock options, purchase boxes) stays on top.
-    const int top = pageWidget->layout()->count() > 0 && pageWidget->layout()->itemAt(0)->widget() &&
-                            pageWidget->layout()->itemAt(0)->widget() != c.pnlDBGridTools &&
-                            pageWidget->layout()->itemAt(0)->widget() != c.pnlOperKlad
-                        ? 1
-                        : 0;
+    const int top = page == CatalogPage::Sklad || page == CatalogPage::Zakupka ? 1 : 0;
     if (movement)
         moveOnto(c.pnlOperKlad, pageWidget, top);
     moveOnto(c.pnlDBGridTools, pageWidget, top + (movement ? 1 : 0));

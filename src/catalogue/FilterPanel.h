@@ -56,7 +56,6 @@ public:
     ~TFilterPanel() override;
 
     Ui::TFilterPanels* panels() const { return ui.get(); }
-    QWidget* panelsWidget() const { return FPanels; }
 
     FilterState ReadState() const;
     CatalogPage ActivePage() const;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QObject>
-
 class QWidget;
 
 // Typed characters refused by the free-text boxes (article, memos, places):

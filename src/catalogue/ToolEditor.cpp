@@ -94,7 +94,7 @@ TToolEditor::TToolEditor(const ToolEditorControls& controls, TFilterPanel* filte
     connect(c.btnToolAddEditCancel, &QAbstractButton::clicked, this, &TToolEditor::Cancel);
 }
 
-bool TToolEditor::enterEditMode(bool add)
+void TToolEditor::enterEditMode(bool add)
 {
     c.btnToolAdd->setVisible(add);
     c.btnToolEdit->setVisible(!add);
@@ -102,7 +102,6 @@ bool TToolEditor::enterEditMode(bool add)
     // Archived and empty tools are listed too while editing.
     ClearControl(c.chkKolvoBolshe0, false);
     ClearControl(c.chkArhiv, true);
-    return true;
 }
 
 void TToolEditor::StartAdding()

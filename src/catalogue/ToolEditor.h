@@ -54,7 +54,7 @@ signals:
     void showOnPage(CatalogPage page);
 
 private:
-    bool enterEditMode(bool add);
+    void enterEditMode(bool add);
 
     ToolEditorControls c;
     TFilterPanel* FFilter;

@@ -36,7 +36,6 @@ public:
     bool contains(const QString& key) const { return !value(key).isEmpty(); }
     int count() const { return int(m_items.size()); }
     void clear() { m_items.clear(); }
-    const std::vector<std::pair<QString, QString>>& items() const { return m_items; }
 
 private:
     std::vector<std::pair<QString, QString>> m_items;

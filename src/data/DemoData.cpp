@@ -127,14 +127,16 @@ void insertTools(TDbConnection& con, int toolCount, ValueMaker& v)
     q.setSql(QStringLiteral("INSERT INTO tools_sklad (") + columns + QStringLiteral(") VALUES (:p") + values +
              QStringLiteral(")"));
     const QDateTime now = Clock::now();
+    std::vector<QStringList> infoColumns; // the parameters each type shows, by type index
+    for (const DefaultToolType& type : types) {
+        QStringList names;
+        for (const auto& item : ParseFieldList(type.fieldsInInfo))
+            names << item.first;
+        infoColumns.push_back(names);
+    }
     for (int i = 1; i <= toolCount; ++i) {
         const int typeIndex = 1 + (i - 1) % int(types.size() - 1);
-        const QStringList info = [&] {
-            QStringList names;
-            for (const auto& item : ParseFieldList(types[size_t(typeIndex)].fieldsInInfo))
-                names << item.first;
-            return names;
-        }();
+        const QStringList& info = infoColumns[size_t(typeIndex)];
         q.setString(QStringLiteral("pArticle"), QStringLiteral("KV-%1-%2")
                                                     .arg(typeIndex, 2, 10, QLatin1Char('0'))
                                                     .arg(i, 6, 10, QLatin1Char('0')));

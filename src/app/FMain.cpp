@@ -4,6 +4,7 @@
 
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
+#include "app/QtTranslations.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
@@ -15,6 +16,7 @@
 #include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "data/ToolTypes.h"
+#include "data/UserRights.h"
 #include "staff/EmployeesPage.h"
 #include "staff/FLogin.h"
 
@@ -254,6 +256,7 @@ void TfrmMain::FormCreate()
     CurrentUser = new TUser();
     CurrentUser->Clear();
     Config = new TConfig();
+    InstallQtTranslations(Config->Lang());
     // The machine's addresses are recorded here once the phone server exists.
     if (!ConnectDatabase(false)) {
         setStatusText(0, QString());
@@ -299,26 +302,18 @@ void TfrmMain::mniLoginClick()
 
 void TfrmMain::ApplyUserRights()
 {
-    const std::initializer_list<QAction*> movementItems{ui->mniSerchScan->menuAction(),
-                                                        ui->mniToolSkladVidat,
-                                                        ui->mniToolSkladPostuplenie,
-                                                        ui->mniQRСode,
-                                                        ui->mniVidanoVernut,
-                                                        ui->mniPeretochkaVernut};
-    const bool admin = CurrentUser->Login() == QLatin1String("admin");
-    const int status = CurrentUser->StatusId();
-    const bool operatorOnly = !admin && status == 0;
-    const bool technologist = !admin && status == 2;
-
-    ui->mniSQLFileExecute->setVisible(admin);
-    ui->mniAllFilter->setVisible(admin);
-    ui->mniToolSkladAddDuplicat->setVisible(!operatorOnly);
-    for (QAction* item : movementItems)
-        item->setVisible(!operatorOnly && !technologist);
-    ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsPeretochka), !operatorOnly);
-    ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsSpisano), !operatorOnly);
-    ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsZakupka), !operatorOnly && !technologist);
-    FEmployees->SetUsersMenuAttached(!operatorOnly && !technologist);
+    const UserRights rights = RightsFor(*CurrentUser);
+    ui->mniSQLFileExecute->setVisible(rights.administratorItems);
+    ui->mniAllFilter->setVisible(rights.administratorItems);
+    ui->mniToolSkladAddDuplicat->setVisible(rights.addTool);
+    for (QAction* item : {ui->mniSerchScan->menuAction(), ui->mniToolSkladVidat, ui->mniToolSkladPostuplenie,
+                          ui->mniQRСode, ui->mniVidanoVernut, ui->mniPeretochkaVernut})
+        item->setVisible(rights.movements);
+    ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsPeretochka), rights.regrindingAndWrittenOff);
+    ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsSpisano), rights.regrindingAndWrittenOff);
+    ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsZakupka), rights.purchase);
+    FPages->SetMenusAllowed(rights.gridMenus);
+    FEmployees->SetUsersMenuAttached(rights.employeesMenu);
 }
 
 void TfrmMain::pgcMainChange()

@@ -8,6 +8,7 @@
 #include "core/ListFiles.h"
 #include "core/LogError.h"
 #include "core/TConfig.h"
+#include "staff/EmployeesPage.h"
 
 #include <QFileInfo>
 
@@ -15,6 +16,7 @@ namespace
 {
 
 const QString kSettings = QStringLiteral("Settings");
+const QString kUserInfoWidth = QStringLiteral("UserInfoWidth");
 
 struct KeyedItem {
     const char* key;
@@ -93,6 +95,9 @@ void TfrmMain::LoadMainOptions()
         else
             mniUserInfoViewTableClick();
 
+        FEmployees->SetInfoPanelWidth(
+            ini.readInteger(kSettings, kUserInfoWidth, TEmployeesPage::kDefaultInfoPanelWidth));
+
         const QString qr = QStringLiteral("QRBarCode");
         const std::pair<const char*, int> missingDefaults[] = {
             {"SaveBarCode", 1}, {"SaveBarCodeText", 1}, {"BarCodeTextArticle", 1},
@@ -135,6 +140,8 @@ void TfrmMain::SaveMainOptions()
         ini.writeBool(kSettings, QStringLiteral("SerchWebScan"), ui->mniSerchWebScan->isChecked());
         ini.writeBool(kSettings, QStringLiteral("SerchWebScanAutoOff"),
                       ui->mniSerchWebScanAutoOff->isChecked());
+        if (const int width = FEmployees->InfoPanelWidth(); width > 0)
+            ini.writeInteger(kSettings, kUserInfoWidth, width);
     } catch (...) {
         LogError(QStringLiteral("{86BD5ABF-9430-44D9-9998-42225487D563}"), false);
     }

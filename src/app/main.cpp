@@ -1,3 +1,4 @@
+#include "app/ApplicationSetup.h"
 #include "app/FMain.h"
 #include "app/QtDialogs.h"
 #include "core/ProgramDir.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFont>
 #include <QTextStream>
 
 namespace
@@ -78,10 +78,7 @@ int main(int argc, char* argv[])
     if (parser.isSet(dirOption))
         SetProgramDir(parser.value(dirOption));
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Kervala"));
-    // Without Tahoma, Liberation Sans is the nearest sans-serif in width.
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/buttons/app.svg")));
+    ConfigureApplication();
     QtDialogs dialogs;
     SetDialogs(&dialogs);
 

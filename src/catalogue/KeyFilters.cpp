@@ -39,18 +39,16 @@ public:
     }
 };
 
-QObject* target(QWidget* control)
-{
-    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
-        return combo->lineEdit();
-    return control;
-}
-
 } // namespace
 
 void InstallTextKeyFilter(QWidget* control)
 {
-    target(control)->installEventFilter(new TextKeyFilter(control));
+    auto* filter = new TextKeyFilter(control);
+    control->installEventFilter(filter);
+    // An editable combo box hands the keys it receives to its line edit by a
+    // direct call, past that edit's filters, so both need the filter.
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
 }
 
 void InstallNoTypingFilter(QWidget* control)

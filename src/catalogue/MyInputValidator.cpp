@@ -81,6 +81,18 @@ KeyResult KeyRule(const QString& text, int selStart, int selLength, QChar key,
     return {true, key};
 }
 
+// Copying, cutting and pasting by keyboard would bring unchecked text in
+// (pasting) or take it out, so the numeric fields refuse all three; the
+// mouse's context menu still pastes.
+bool isClipboardShortcut(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    if (text.size() == 1 && (text[0] == QChar(3) || text[0] == QChar(0x16) || text[0] == QChar(0x18)))
+        return true;
+    return key.matches(QKeySequence::Copy) || key.matches(QKeySequence::Paste) ||
+           key.matches(QKeySequence::Cut);
+}
+
 } // namespace
 
 KeyResult DecimalKeyRule(const QString& text, int selStart, int selLength, QChar key)
@@ -144,6 +156,8 @@ bool NumericInputFilter::eventFilter(QObject* watched, QEvent* event)
 
     QChar key;
     const QString typed = keyEvent->text();
+    if (isClipboardShortcut(*keyEvent))
+        return true;
     if (keyEvent->key() == Qt::Key_Delete) {
         if (!plain)
             return false; // word deletion and the like, as unchecked as pasting

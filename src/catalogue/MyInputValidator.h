@@ -23,8 +23,9 @@ bool DecimalDeleteRule(const QString& text, int selStart, int selLength);
 bool IntegerDeleteRule(const QString& text, int selStart, int selLength);
 
 // Applies the rules to the keys typed into a numeric edit or editable combo box.
-// Shortcuts (Ctrl+C, Ctrl+V) and keys that type nothing (arrows, Home, Tab,
-// Enter) pass untouched; text put in by the program or pasted is not checked.
+// The clipboard shortcuts (Ctrl+C, Ctrl+V, Ctrl+X) are refused; other keys that
+// type nothing (arrows, Home, Tab, Enter) pass untouched; text put in by the
+// program or pasted with the mouse is not checked.
 class NumericInputFilter : public QObject
 {
     Q_OBJECT

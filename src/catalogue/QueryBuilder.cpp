@@ -1,5 +1,7 @@
 #include "catalogue/QueryBuilder.h"
 
+#include "core/StorableText.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -10,11 +12,16 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// Filter values are written into the statement, so a quote inside one must not end the literal.
-QString Escaped(QString value)
+// More pieces than this are ignored: each one deepens the engine's expression tree.
+constexpr qsizetype kMaxPieces = 100;
+// The engine refuses LIKE patterns beyond 50,000 bytes; a longer piece matches by its start.
+constexpr qsizetype kMaxPieceLength = 10000;
+
+// Filter values are written into the statement, so a quote inside one must not
+// end the literal, and characters no column holds would only break it.
+QString Escaped(const QString& value)
 {
-    value.replace(u'\'', u"''"_s);
-    return value;
+    return StorableText(value).replace(u'\'', u"''"_s);
 }
 
 // Text that is not a finite number takes the fallback ("inf" and "nan" would break the statement).
@@ -50,7 +57,7 @@ QString NumberCondition(const QString& prefix, QString text, const QString& op)
 
 QString QuotedCondition(const QString& prefix, const QString& value)
 {
-    const QString trimmed = value.trimmed();
+    const QString trimmed = StorableText(value).trimmed();
     if (trimmed.isEmpty())
         return {};
     return prefix + u'\'' + Escaped(trimmed) + u'\'';
@@ -61,9 +68,11 @@ QStringList LikeList(const QString& column, const QStringList& pieces)
 {
     QStringList likes;
     for (const QString& piece : pieces) {
-        const QString trimmed = piece.trimmed();
+        const QString trimmed = StorableText(piece).trimmed().left(kMaxPieceLength);
         if (!trimmed.isEmpty())
             likes.append(column + u" LIKE '%"_s + Escaped(trimmed) + u"%'"_s);
+        if (likes.size() == kMaxPieces)
+            break;
     }
     return likes;
 }

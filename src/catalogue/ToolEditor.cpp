@@ -140,10 +140,13 @@ void TToolEditor::Cancel()
 
 void TToolEditor::Save(bool add)
 {
+    const QString storedArticle = ToolRecordFrom(FFilter->ReadState()).Article;
     const qint64 toolId = SaveTool(add);
     if (toolId <= 0)
         return;
     c.pnlToolAddEdit->hide();
+    // The filter finds the saved tool only by the article as it was stored.
+    FFilter->SetArticle(storedArticle);
     emit queryRequested();
     FPages->SelectTool(toolId);
 }

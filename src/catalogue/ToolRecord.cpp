@@ -1,5 +1,7 @@
 #include "catalogue/ToolRecord.h"
 
+#include "core/StorableText.h"
+
 #include <cmath>
 
 std::optional<double> FloatOrNull(const QString& text)
@@ -25,7 +27,7 @@ std::optional<qint64> IntegerOrNull(const QString& text)
 ToolRecord ToolRecordFrom(const FilterState& s)
 {
     ToolRecord r;
-    r.Article = s.article.trimmed().left(100);
+    r.Article = StorableText(s.article).trimmed().left(100);
     r.TipId = s.tipId.trimmed().toLongLong();
     r.D = FloatOrNull(s.D);
     r.FL = FloatOrNull(s.FL);
@@ -40,25 +42,25 @@ ToolRecord ToolRecordFrom(const FilterState& s)
     r.PA = FloatOrNull(s.PA);
     r.P = FloatOrNull(s.P);
     r.Z = IntegerOrNull(s.Z);
-    r.Rezba = s.Rezba;
-    r.Storona = s.Storona;
-    r.RLN = s.RLN;
+    r.Rezba = StorableText(s.Rezba);
+    r.Storona = StorableText(s.Storona);
+    r.RLN = StorableText(s.RLN);
     r.UVPlane = FloatOrNull(s.UVPlane);
     r.RRH = FloatOrNull(s.RRH);
     r.RRW = FloatOrNull(s.RRW);
     r.RRD = FloatOrNull(s.RRD);
     r.RRL = FloatOrNull(s.RRL);
-    r.PlnF = s.PlnF;
-    r.PlnSL = s.PlnSL;
+    r.PlnF = StorableText(s.PlnF);
+    r.PlnSL = StorableText(s.PlnSL);
     r.PlnZU = FloatOrNull(s.PlnZU);
     r.PlnL = FloatOrNull(s.PlnL);
     r.PlnT = FloatOrNull(s.PlnT);
     r.PlnR = FloatOrNull(s.PlnR);
-    r.SOJ = s.SOJ;
+    r.SOJ = StorableText(s.SOJ);
     r.RROt = FloatOrNull(s.RROt);
     r.RRDo = FloatOrNull(s.RRDo);
     r.CDel = FloatOrNull(s.CDel);
-    r.MexCif = s.MexCif;
+    r.MexCif = StorableText(s.MexCif);
     switch (s.alloy) {
     case FilterState::Alloy::Hard:
         r.Alloy = QStringLiteral("Hard");
@@ -77,11 +79,11 @@ ToolRecord ToolRecordFrom(const FilterState& s)
     for (const auto& [checked, letter] : letters)
         if (checked)
             r.ISO += QLatin1Char(letter);
-    r.Plastin = s.plastin.join(QLatin1Char('\n')).trimmed();
-    r.Primen = s.primen.join(QLatin1Char('\n')).trimmed();
-    r.Comment = s.comment.join(QLatin1Char('\n')).trimmed();
-    r.Mesto1 = s.mesto1.trimmed();
-    r.Mesto2 = s.mesto2.trimmed();
-    r.Mesto3 = s.mesto3.trimmed();
+    r.Plastin = StorableText(s.plastin.join(QLatin1Char('\n'))).trimmed();
+    r.Primen = StorableText(s.primen.join(QLatin1Char('\n'))).trimmed();
+    r.Comment = StorableText(s.comment.join(QLatin1Char('\n'))).trimmed();
+    r.Mesto1 = StorableText(s.mesto1).trimmed();
+    r.Mesto2 = StorableText(s.mesto2).trimmed();
+    r.Mesto3 = StorableText(s.mesto3).trimmed();
     return r;
 }

@@ -5,6 +5,12 @@
 
 class TDbQuery;
 
+// Employee statuses as stored in UStatusId, in the order of the editor's list.
+enum class UserStatus { Operator = 0, Storekeeper = 1, Technologist = 2 };
+
+// The administrator's login; it decides whatever status is stored with it.
+inline const QString kAdministratorLogin = QStringLiteral("admin");
+
 // One employee as the program holds it; CurrentUser is the logged-in one.
 class TUser
 {
@@ -18,6 +24,9 @@ public:
     int StatusId() const { return FStatusId; }
     QString Status() const { return FStatus; }
     QString Login() const { return FLogin; }
+    // The login alone makes the administrator, letter case included.
+    bool IsAdministrator() const { return FLogin == kAdministratorLogin; }
+    bool HasStatus(UserStatus status) const { return FStatusId == int(status); }
     QString Password() const { return FPassword; }
     QString PasswordMD5() const { return FPasswordMD5; }
     QDateTime DateCreation() const { return FDateCreation; }

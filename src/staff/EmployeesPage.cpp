@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSplitter>
 
 namespace
 {
@@ -54,6 +55,8 @@ void SetupGridColumnsFromLists(QTableView* grid, DbGridModel* model, const QStri
     SetupGridColumns(grid, model, items, QStringLiteral("{6E32C8FD-B84E-445C-948A-B6419E18EAE6}"));
 }
 
+const int TEmployeesPage::kDefaultInfoPanelWidth;
+
 TEmployeesPage::TEmployeesPage(QMenu* pmUsers, QMenu* pmUserInfo, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TEmployeesPage>()), FPmUsers(pmUsers), FPmUserInfo(pmUserInfo),
       FUsersModel(new DbGridModel(this)), FToolsModel(new DbGridModel(this))
@@ -61,6 +64,7 @@ TEmployeesPage::TEmployeesPage(QMenu* pmUsers, QMenu* pmUserInfo, QWidget* paren
     ui->setupUi(this);
     ui->splUser->setStretchFactor(0, 1);
     ui->splUser->setStretchFactor(1, 0);
+    SetInfoPanelWidth(kDefaultInfoPanelWidth);
     InstallTextKeyFilter(ui->edtPoisk);
     connect(ui->edtPoisk, &QLineEdit::textChanged, ui->actSelectUsersByFilter, &QAction::trigger);
     connect(ui->actSelectUsersByFilter, &QAction::triggered, this,
@@ -105,6 +109,42 @@ TEmployeesPage::TEmployeesPage(QMenu* pmUsers, QMenu* pmUserInfo, QWidget* paren
     applyInfoView(Config ? Config->Ini()->readBool(kSettings, kUserInfoViewText, true) : true);
 }
 
+int TEmployeesPage::InfoPanelWidth() const
+{
+    return FPendingInfoWidth > 0 ? FPendingInfoWidth : ui->splUser->sizes().value(1);
+}
+
+void TEmployeesPage::SetInfoPanelWidth(int width)
+{
+    FPendingInfoWidth = width;
+    applyInfoPanelWidth();
+}
+
+// A splitter that is not laid out yet scales the sizes it is given, so the
+// width waits until the page has its real size.
+void TEmployeesPage::applyInfoPanelWidth()
+{
+    QSplitter* splitter = ui->splUser;
+    const int available = splitter->width() - splitter->handleWidth();
+    if (FPendingInfoWidth <= 0 || !splitter->isVisible() || available <= FPendingInfoWidth)
+        return;
+    // The left half takes the rest; its stretch keeps the right width on later resizing.
+    splitter->setSizes({available - FPendingInfoWidth, FPendingInfoWidth});
+    FPendingInfoWidth = 0;
+}
+
+void TEmployeesPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyInfoPanelWidth();
+}
+
+void TEmployeesPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applyInfoPanelWidth();
+}
+
 TEmployeesPage::~TEmployeesPage()
 {
     if (frmUser == FOwnEditor)
@@ -132,7 +172,7 @@ void TEmployeesPage::SearchUsers()
         return;
     TDbQuery& q = dm1->fdqUsersByFilter;
     const QString text = ui->edtPoisk->text().trimmed();
-    const bool admin = CurrentUser && CurrentUser->Login() == QLatin1String("admin");
+    const bool admin = CurrentUser && CurrentUser->IsAdministrator();
     ui->dbgrdhUsers->setUpdatesEnabled(false);
     try {
         q.close();
@@ -350,7 +390,7 @@ void TEmployeesPage::mniUserDeleteClick()
         LogError(QStringLiteral("{17FDA50A-54F0-497E-99B8-9887273D5AE2}"), true);
         return;
     }
-    if (login == QLatin1String("admin")) {
+    if (login == kAdministratorLogin) {
         ShowMessage(Msg(QStringLiteral("Этого пользователя нельзя удалить."),
                         QStringLiteral("This user cannot be deleted.")));
         return;

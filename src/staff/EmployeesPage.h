@@ -35,6 +35,11 @@ public:
     // The grid's pop-up menu only for the administrator and storekeepers.
     void SetUsersMenuAttached(bool attached) { FUsersMenuAttached = attached; }
     bool UsersMenuAttached() const { return FUsersMenuAttached; }
+    // Width of the right half (details and issued tools) beside the splitter.
+    // The default shows the details and every column of the issued tools.
+    static constexpr int kDefaultInfoPanelWidth = 640;
+    int InfoPanelWidth() const;
+    void SetInfoPanelWidth(int width);
     // Details as text (true) or as a table; remembered in the settings.
     void SetInfoTextView(bool text);
 
@@ -50,7 +55,12 @@ signals:
     // The delete refusal's offer accepted: show this employee's issued tools on the catalogue's issued page.
     void showIssuedTools(int userId);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void applyInfoPanelWidth();
     void actSelectUsersByFilterExecute();
     void usersChanged();
     void selectCurrentRecord();
@@ -68,6 +78,7 @@ private:
     DbGridModel* FToolsModel;
     TfrmUser* FOwnEditor = nullptr; // made here when the program made none
     bool FUsersMenuAttached = false;
+    int FPendingInfoWidth = 0; // a width not applied yet: the page was not laid out
 };
 
 // Shows, titles and orders a grid's columns from a list of field names and a

@@ -154,7 +154,7 @@ void TfrmLogin::btnEnterClick()
         IniFile& ini = *Config->Ini();
         ini.writeBool(QStringLiteral("FLogin"), QStringLiteral("SaveLoginPassword"),
                       ui->chkSaveLogPass->isChecked());
-        if (ui->chkSaveLogPass->isChecked() && CurrentUser->Login() != QLatin1String("admin"))
+        if (ui->chkSaveLogPass->isChecked() && !CurrentUser->IsAdministrator())
             ini.writeString(kLoginPassword, CurrentUser->Login(), digest);
         else
             ini.deleteKey(kLoginPassword, CurrentUser->Login());

@@ -9,6 +9,7 @@
 #include "core/TConfig.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
+#include "data/UserRights.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -19,13 +20,7 @@ namespace
 {
 const QString kAdd = QStringLiteral("Add");
 const QString kEdit = QStringLiteral("Edit");
-const QString kAdmin = QStringLiteral("admin");
 constexpr int kListLimit = 100;
-
-bool isAdministrator(const TUser* user)
-{
-    return user && user->Login() == kAdmin;
-}
 
 void setItems(QComboBox* box, QStringList items)
 {
@@ -47,7 +42,7 @@ QStringList items(const QComboBox* box)
 
 bool MayManageEmployees(const TUser* user)
 {
-    return isAdministrator(user) || (user && user->StatusId() == 1);
+    return user && RightsFor(*user).manageEmployees;
 }
 
 QString FilterUserText(const QString& typed)
@@ -190,7 +185,7 @@ void TfrmUser::loadRow()
                                                                                             : -1);
         ui->edtULogin->setText(users.asString(QStringLiteral("ULogin")));
         ui->edtUPassword->setText(users.asString(QStringLiteral("UPassword")));
-        FAdminRow = users.asString(QStringLiteral("ULogin")) == kAdmin;
+        FAdminRow = users.asString(QStringLiteral("ULogin")) == kAdministratorLogin;
     } catch (...) {
         // A half-read row must not be saved back over the whole one.
         LogError(QStringLiteral("{D296E703-391A-4AA2-8BEE-021D27C91C1E}"), true);
@@ -199,7 +194,7 @@ void TfrmUser::loadRow()
         return;
     }
     if (FAdminRow) {
-        ui->edtUFIO->setText(kAdmin);
+        ui->edtUFIO->setText(kAdministratorLogin);
         for (QLineEdit* box : {ui->edtUFIO, ui->edtUTabNomer, ui->edtULogin})
             box->setEnabled(false);
         ui->edtUTabNomer->clear();
@@ -226,7 +221,7 @@ void TfrmUser::loadRow()
 
 bool TfrmUser::mayChangeRow() const
 {
-    return FAdminRow ? isAdministrator(CurrentUser) : MayManageEmployees(CurrentUser);
+    return FAdminRow ? (CurrentUser && CurrentUser->IsAdministrator()) : MayManageEmployees(CurrentUser);
 }
 
 QString TfrmUser::statusText() const
@@ -347,8 +342,9 @@ bool TfrmUser::loginTaken(const QString& login, bool adding)
 bool TfrmUser::storeEmployee(const Values& v, bool adding)
 {
     TDbQuery& c = dm1->fdc1;
-    // An employee without a password keeps an empty digest: nothing can log in with it.
-    const QString digest = v.password.isEmpty() ? QString() : PasswordDigest(v.password);
+    // The digest the login computes; the login refuses passwords this short,
+    // so an employee without a password still cannot log in.
+    const QString digest = PasswordDigest(v.password);
     try {
         c.close();
         if (FAdminRow && !adding) {

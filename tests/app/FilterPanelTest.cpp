@@ -8,6 +8,8 @@
 #include "data/ToolTypes.h"
 #include "ui_FilterPanels.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -183,6 +185,53 @@ TEST_F(FilterPanelTest, TextKeysAndPictureListsRefuseWhatTheyMust)
     EXPECT_EQ(p().cbbPlnF->currentIndex(), 0);
     EXPECT_FALSE(p().cbbPlnF->itemIcon(1).isNull());
     EXPECT_TRUE(p().cbbPlnF->itemIcon(17).isNull()); // "X (Другая)" has no picture
+}
+
+TEST_F(FilterPanelTest, TheArticleBoxRefusesTypedQuotesButTakesPastedOnes)
+{
+    dm1->fdc1.setSql(QStringLiteral("UPDATE tools_sklad SET Article='O''Neil~10' WHERE ToolId=5"));
+    dm1->fdc1.execSql();
+    ui().cbbArticle->setFocus();
+    QTest::keyClicks(ui().cbbArticle, QStringLiteral("O'`~N"));
+    EXPECT_EQ(ui().cbbArticle->currentText(), QStringLiteral("ON"));
+    QTest::keyClicks(ui().cbbArticle->lineEdit(), QStringLiteral("'`~"));
+    EXPECT_EQ(ui().cbbArticle->currentText(), QStringLiteral("ON"));
+
+    ui().cbbArticle->lineEdit()->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("o'neil~"));
+    QTest::keyClick(ui().cbbArticle, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ui().cbbArticle->currentText(), QStringLiteral("o'neil~"));
+    window->SelectToolsByFilter();
+    ASSERT_TRUE(dm1->fdqSkladByFilter.active());
+    EXPECT_EQ(dm1->fdqSkladByFilter.recordCount(), 1);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(FilterPanelTest, OddTextStillOpensTheQuery)
+{
+    const QString nul(QChar(0));
+    const QString loneSurrogate(QChar(0xD800));
+    QStringList pieces;
+    for (int i = 0; i < 1200; ++i)
+        pieces << QStringLiteral("p%1").arg(i);
+    const QString many = pieces.join(QLatin1Char(','));
+    filter()->ShowAllFilters();
+    for (const QString& odd : {nul + QStringLiteral("GM"), loneSurrogate + QStringLiteral("GM"), many,
+                               QString(60000, QLatin1Char('z'))}) {
+        SCOPED_TRACE(odd.left(20).toStdString());
+        ui().cbbArticle->setEditText(odd);
+        p().edtMesto1->setText(odd);
+        p().mmoComment->setPlainText(QString(odd).replace(QLatin1Char(','), QLatin1Char('\n')));
+        const std::pair<QWidget*, TDbQuery*> pages[] = {{ui().tsSklad, &dm1->fdqSkladByFilter},
+                                                        {ui().tsVidano, &dm1->fdqVidanoByFilter}};
+        for (const auto& [page, query] : pages) {
+            ui().pgcTools->setCurrentWidget(page);
+            window->SelectToolsByFilter();
+            EXPECT_TRUE(query->active());
+        }
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front().text.toStdString();
+        dialogs.boxes.clear();
+    }
 }
 
 TEST_F(FilterPanelTest, EmployeeListsAreLoadedOnceAndRefilledWhenTheCountChanges)

@@ -2,8 +2,10 @@
 #include "QtPrinters.h"
 
 #include "core/ListFiles.h"
+#include "staff/EmployeesPage.h"
 
 #include <QDir>
+#include <QSplitter>
 
 namespace
 {
@@ -110,6 +112,37 @@ TEST_F(MainOptionsTest, ClosingBeforeAnyLoginKeepsTheStoredOptions)
     window->close();
     EXPECT_TRUE(flag("SerchProScan"));
     EXPECT_TRUE(has("ArticleHistori"));
+}
+
+TEST_F(MainOptionsTest, TheEmployeesDetailsWidthOpensWideAndIsKept)
+{
+    window->resize(1800, 900);
+    ui().pnlMain->show(); // as after a login
+    window->show();
+    ui().pgcMain->setCurrentWidget(ui().tsUsers);
+    auto* splitter = window->findChild<QSplitter*>(QStringLiteral("splUser"));
+    ASSERT_NE(splitter, nullptr);
+    window->LoadMainOptions();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splitter->sizes().value(1), TEmployeesPage::kDefaultInfoPanelWidth);
+
+    splitter->setSizes({splitter->width() - 400, 400}); // as a drag of the splitter leaves it
+    window->close();
+    EXPECT_EQ(ini().readInteger(QStringLiteral("Settings"), QStringLiteral("UserInfoWidth"), 0),
+              splitter->sizes().value(1));
+
+    window.reset();
+    delete dm1;
+    delete Config;
+    Config = nullptr;
+    makeWindow();
+    window->resize(1800, 900);
+    ui().pnlMain->show(); // as after a login
+    window->show();
+    ui().pgcMain->setCurrentWidget(ui().tsUsers);
+    window->LoadMainOptions();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(window->findChild<QSplitter*>(QStringLiteral("splUser"))->sizes().value(1), 400, 2);
 }
 
 } // namespace

@@ -133,6 +133,22 @@ TEST_F(ToolEditorTest, AddingSavesTheToolAndMakesItTheCurrentRow)
     EXPECT_EQ(dm1->fdqSkladByFilter.asInteger(QStringLiteral("ToolId")), id);
 }
 
+TEST_F(ToolEditorTest, ALongArticleIsStoredCutAndTheFilterShowsWhatWasStored)
+{
+    ui().mniToolSkladAdd->trigger();
+    ui().cbbTip->setCurrentIndex(1);
+    const QString article = QStringLiteral("LONG-") + QString(QChar(0)) + QString(125, QLatin1Char('x'));
+    window->filterPanel()->SetArticle(article);
+    ui().btnToolAdd->click();
+
+    const QString stored = QStringLiteral("LONG-") + QString(95, QLatin1Char('x'));
+    const qint64 id = toolIdOf(stored);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(ui().cbbArticle->currentText(), stored);
+    EXPECT_EQ(dm1->fdqSkladByFilter.recordCount(), 1);
+    EXPECT_EQ(dm1->fdqSkladByFilter.asInteger(QStringLiteral("ToolId")), id);
+}
+
 TEST_F(ToolEditorTest, ChecksRefuseShortArticlesMissingTypesAndDuplicates)
 {
     editor()->StartAdding();

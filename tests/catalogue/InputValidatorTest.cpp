@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -167,6 +169,28 @@ TEST(NumericInputFilterTest, TypingIntoAnEditableComboKeepsTheIntegerShape)
     EXPECT_EQ(combo.currentText(), QStringLiteral("123-456"));
     QTest::keyClick(&combo, Qt::Key_Backspace);
     EXPECT_EQ(combo.currentText(), QStringLiteral("12-456"));
+}
+
+TEST(NumericInputFilterTest, ClipboardShortcutsAreRefusedInEditsAndCombos)
+{
+    QLineEdit edit;
+    QComboBox combo;
+    combo.setEditable(true);
+    NumericInputFilter::install(&edit, Shape::Decimal);
+    NumericInputFilter::install(&combo, Shape::Decimal);
+    for (QWidget* control : std::initializer_list<QWidget*>{&edit, &combo}) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("abc'1234"));
+        QTest::keyClicks(control, QStringLiteral("12"));
+        QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(control, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(control, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(edit.text() + combo.currentText(), QStringLiteral("12"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("abc'1234"));
+        edit.clear();
+        combo.setEditText(QString());
+    }
 }
 
 TEST(NumericInputFilterTest, ControlWithoutEditableTextGetsNoCharacters)

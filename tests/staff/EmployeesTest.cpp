@@ -252,6 +252,22 @@ TEST_F(EmployeesTest, StorekeeperAddsAnEmployeeWhoIsThenCurrentOnThePage)
     EXPECT_TRUE(LoadListFile(Config->PositionFileName()).contains(QStringLiteral("Сварщик")));
 }
 
+TEST_F(EmployeesTest, AnEmployeeWithoutPasswordGetsTheDigestTheLoginComputes)
+{
+    loginAs(QStringLiteral("morozova"));
+    search(QString());
+    dialogs.answers = {true};
+    withEditor([&] { action("mniUserAdd")->trigger(); },
+               [&](TfrmUser&, Ui::TfrmUser& f) {
+                   fill(f, QStringLiteral("Без Пароля"), QString(), QString());
+                   f.btnAdd->click();
+               });
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT UPasswordMD5 FROM sotrudniki WHERE UFIO='Без Пароля'")).toString(),
+        PasswordDigest(QString()));
+    EXPECT_EQ(PasswordDigest(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+}
+
 TEST_F(EmployeesTest, AFailedSaveIsReportedAndKeepsTheDialogOpen)
 {
     exec(QStringLiteral(

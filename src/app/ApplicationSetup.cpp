@@ -1,0 +1,15 @@
+#include "app/ApplicationSetup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+void ConfigureApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Kervala"));
+    // No display name: Qt would add it to every window's caption, and the
+    // captions are the program's own texts.
+    // Without Tahoma, Liberation Sans is the nearest sans-serif in width.
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/buttons/app.svg")));
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Names, fonts and icon the whole program shares, set once after the
+// application object exists.
+void ConfigureApplication();

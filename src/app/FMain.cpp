@@ -4,12 +4,9 @@
 
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
-<<<<<<< HEAD
-#include "app/QtTranslations.h"
-=======
 #include "app/GridExportCommand.h"
 #include "app/PurchaseListCommands.h"
->>>>>>> main
+#include "app/QtTranslations.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"

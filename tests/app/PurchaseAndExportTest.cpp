@@ -176,7 +176,10 @@ TEST_F(PurchaseAndExportTest, AFailedExportSaysWhyAndLogsIt)
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].kind, BoxKind::ErrorOk);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Не удалось сохранить файл")));
-    EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("No such file or directory")));
+    // Qt's reason, in the program's language.
+    EXPECT_TRUE(
+        dialogs.boxes[0].text.contains(QCoreApplication::translate("QIODevice", "No such file or directory")))
+        << dialogs.boxes[0].text.toStdString();
     EXPECT_TRUE(readFile(QStringLiteral("Err.log"))
                     .contains(QStringLiteral("{0EF8ABEC-060C-458D-8457-1B4D58335AC3}")));
 }

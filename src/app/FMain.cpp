@@ -99,8 +99,6 @@ void TfrmMain::createFilterPanel()
     c.clndrpckrDateDo = ui->clndrpckrDateDo;
     c.pnlToolAddEdit = ui->pnlToolAddEdit;
     c.filterArea = ui->pnlFilter;
-    c.pgcTools = ui->pgcTools;
-    c.pages = {ui->tsSklad, ui->tsVidano, ui->tsPeretochka, ui->tsSpisano, ui->tsZakupka};
     FFilter = new TFilterPanel(c, ui->pnlFilter, this);
     connect(FFilter, &TFilterPanel::filterChanged, this, &TfrmMain::SelectToolsByFilter);
 
@@ -205,32 +203,22 @@ void TfrmMain::ShowIssuedToolsOf(int userId)
 
 void TfrmMain::ShowCataloguePage(int page)
 {
-    QWidget* const pages[] = {ui->tsSklad, ui->tsVidano, ui->tsPeretochka, ui->tsSpisano, ui->tsZakupka};
     {
         const QSignalBlocker mainBlocker(ui->pgcMain);
-        const QSignalBlocker toolsBlocker(ui->pgcTools);
         ui->pgcMain->setCurrentWidget(ui->tsTools);
-        ui->pgcTools->setCurrentWidget(pages[page]);
     }
+    FPages->SetActivePage(CatalogPage(page));
     pgcMainChange();
-}
-
-QString TfrmMain::columnList() const
-{
-    if (!Config)
-        return QString();
-    const QStringList* lists[] = {&Config->SkladInTableByItemIndex, &Config->VidanoInTableByItemIndex,
-                                  &Config->PeretochkaInTableByItemIndex, &Config->SpisanoInTableByItemIndex,
-                                  &Config->ZakupkaInTableByItemIndex};
-    return lists[int(FPages->ActivePage())]->value(ui->cbbTip->currentIndex());
 }
 
 void TfrmMain::SelectToolsByFilter()
 {
-    if (!dm1 || !dm1->fdCon1.connected())
+    if (!dm1 || !dm1->fdCon1.connected() || !Config)
         return;
-    if (::SelectToolsByFilter(*dm1, FFilter->ReadState()))
-        FPages->QueryOpened(columnList());
+    FilterState state = FFilter->ReadState();
+    state.page = FPages->ActivePage();
+    if (::SelectToolsByFilter(*dm1, state))
+        FPages->QueryOpened(*Config, ui->cbbTip->currentIndex());
 }
 
 void TfrmMain::connectCommands()
@@ -301,7 +289,7 @@ void TfrmMain::mniLoginClick()
         const QSignalBlocker mainBlocker(ui->pgcMain);
         const QSignalBlocker toolsBlocker(ui->pgcTools);
         ui->pgcMain->setCurrentWidget(ui->tsTools);
-        ui->pgcTools->setCurrentWidget(ui->tsSklad);
+        FPages->SetActivePage(CatalogPage::Sklad);
         ui->pgcFastBtn->setCurrentWidget(ui->tsFastMill);
     }
     pgcMainChange();

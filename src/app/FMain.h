@@ -63,7 +63,6 @@ private:
     void createFilterPanel();
     void createCataloguePages();
     void createToolEditor();
-    QString columnList() const;
 
     void mniToolInfoViewTextClick();
     void mniToolInfoViewTableClick();

@@ -5,6 +5,7 @@
 #include "ui_FMain.h"
 
 #include "catalogue/ClearControl.h"
+#include "catalogue/FilterPanel.h"
 #include "core/ListFiles.h"
 #include "core/LogError.h"
 #include "core/TConfig.h"
@@ -58,10 +59,7 @@ void TfrmMain::LoadMainOptions()
                              {{"ArticleHistori20", ui->mniArticleHistori20}, false}});
 
         ui->mniArticleHistori->setChecked(ini.readBool(kSettings, QStringLiteral("ArticleHistori"), true));
-        ui->cbbArticle->clear();
-        if (ui->mniArticleHistori->isChecked() && QFileInfo::exists(Config->ArticleFileName()))
-            ui->cbbArticle->addItems(LoadListFile(Config->ArticleFileName()));
-        ui->cbbArticle->setCurrentIndex(-1);
+        FFilter->LoadArticleHistory(Config->ArticleFileName());
 
         if (!ini.valueExists(kSettings, QStringLiteral("ClearArticleFastBtnPress")))
             ini.writeBool(kSettings, QStringLiteral("ClearArticleFastBtnPress"), true);
@@ -124,12 +122,7 @@ void TfrmMain::SaveMainOptions()
                                   {"ArticleHistori500", ui->mniArticleHistori500},
                                   {"ArticleHistori2000", ui->mniArticleHistori2000}});
         ini.writeBool(kSettings, QStringLiteral("ArticleHistori"), ui->mniArticleHistori->isChecked());
-        if (ui->mniArticleHistori->isChecked()) {
-            QStringList items;
-            for (int i = 0; i < ui->cbbArticle->count(); ++i)
-                items << ui->cbbArticle->itemText(i);
-            SaveListFile(Config->ArticleFileName(), items);
-        }
+        FFilter->SaveArticleHistory(Config->ArticleFileName());
         saveCheckedOrDelete(ini, {{"KolvoNew", ui->mniKolvoNew},
                                   {"KolvoVCehu", ui->mniKolvoVCehu},
                                   {"KolvoVPeretochke", ui->mniKolvoVPeretochke},

@@ -6,6 +6,7 @@
 #include "catalogue/GridColumns.h"
 #include "catalogue/ToolInfoPanel.h"
 #include "core/LogError.h"
+#include "core/TConfig.h"
 #include "data/Tdm1.h"
 
 #include <QBoxLayout>
@@ -87,6 +88,20 @@ CatalogPage TCataloguePages::ActivePage() const
     return index < 0 ? CatalogPage::Sklad : CatalogPage(index);
 }
 
+void TCataloguePages::SetActivePage(CatalogPage page)
+{
+    const QSignalBlocker blocker(c.pgcTools);
+    c.pgcTools->setCurrentWidget(c.pages[int(page)]);
+}
+
+QString TCataloguePages::ColumnList(const TConfig& config, CatalogPage page, int typeIndex)
+{
+    const QStringList* lists[] = {&config.SkladInTableByItemIndex, &config.VidanoInTableByItemIndex,
+                                  &config.PeretochkaInTableByItemIndex, &config.SpisanoInTableByItemIndex,
+                                  &config.ZakupkaInTableByItemIndex};
+    return lists[int(page)]->value(typeIndex);
+}
+
 void TCataloguePages::SetDoubleClickAction(CatalogPage page, std::function<void()> action)
 {
     FDoubleClick[int(page)] = std::move(action);
@@ -140,11 +155,11 @@ void TCataloguePages::purchaseEditingState()
                               : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
 }
 
-void TCataloguePages::QueryOpened(const QString& columnList)
+void TCataloguePages::QueryOpened(const TConfig& config, int typeIndex)
 {
-    FColumnList = columnList;
+    FColumnList = ColumnList(config, ActivePage(), typeIndex);
     FModel->reload();
-    SetupGridColumns(c.dbgrdhTools, FModel, columnList);
+    SetupGridColumns(c.dbgrdhTools, FModel, FColumnList);
     if (FModel->rowCount() > 0)
         c.dbgrdhTools->setCurrentIndex(FModel->index(0, 0));
     ShowToolInfo();

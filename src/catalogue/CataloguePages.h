@@ -13,6 +13,7 @@ class QMenu;
 class QTabWidget;
 class QTableView;
 class QWidget;
+class TConfig;
 class TFilterPanel;
 class TToolInfoPanel;
 class Tdm1;
@@ -41,11 +42,15 @@ public:
     DbGridModel* model() const { return FModel; }
     TToolInfoPanel* toolInfo() const { return FInfo; }
     CatalogPage ActivePage() const;
+    // Makes the page current without running its query.
+    void SetActivePage(CatalogPage page);
+    // The grid's field list of the active page for a tool type.
+    static QString ColumnList(const TConfig& config, CatalogPage page, int typeIndex);
 
     // Page switch: grid, bar and menu onto the page, then the query.
     void pgcToolsChange();
-    // After the page's query opened: columns from the list, then the information.
-    void QueryOpened(const QString& columnList);
+    // After the page's query opened: columns from the type's list, then the information.
+    void QueryOpened(const TConfig& config, int typeIndex);
     void ShowToolInfo();
     void ClearToolInfo();
     // Makes the tool the grid's current row when the result holds it.

@@ -158,16 +158,9 @@ bool TFilterPanel::setting(const char* key, bool def) const
     return Config ? Config->Ini()->readBool(QStringLiteral("Settings"), QLatin1String(key), def) : def;
 }
 
-CatalogPage TFilterPanel::ActivePage() const
-{
-    const int index = int(c.pages.indexOf(c.pgcTools->currentWidget()));
-    return index < 0 ? CatalogPage::Sklad : CatalogPage(index);
-}
-
 FilterState TFilterPanel::ReadState() const
 {
     FilterState s;
-    s.page = ActivePage();
     s.article = c.cbbArticle->currentText();
     s.articleSplit = c.mniArticleSplit3->isChecked() ? 3 : c.mniArticleSplit2->isChecked() ? 2 : 1;
     const int typeIndex = c.cbbTip->currentIndex();
@@ -344,6 +337,65 @@ void TFilterPanel::SetArticle(const QString& article)
     c.cbbArticle->setEditText(article);
 }
 
+namespace
+{
+
+void selectEntry(QComboBox* combo, const QString& text)
+{
+    const QSignalBlocker blocker(combo);
+    int found = -1;
+    for (int i = 0; i < combo->count() && found < 0; ++i)
+        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            found = i;
+    combo->setCurrentIndex(found);
+}
+
+} // namespace
+
+void TFilterPanel::LoadTool(const FilterState& s)
+{
+    SetArticle(s.article);
+    const std::pair<QLineEdit*, const QString*> edits[] = {
+        {ui->edtD, &s.D},           {ui->edtFL, &s.FL},         {ui->edtRL, &s.RL},
+        {ui->edtL, &s.L},           {ui->edtR1, &s.R1},         {ui->edtND, &s.ND},
+        {ui->edtDm, &s.Dm},         {ui->edtPA, &s.PA},         {ui->edtP, &s.P},
+        {ui->edtZ, &s.Z},           {ui->edtRROt, &s.RROt},     {ui->edtRRDo, &s.RRDo},
+        {ui->edtMesto1, &s.mesto1}, {ui->edtMesto2, &s.mesto2}, {ui->edtMesto3, &s.mesto3}};
+    for (const auto& [edit, value] : edits)
+        edit->setText(*value);
+    const std::pair<QComboBox*, const QString*> numberCombos[] = {
+        {ui->cbbUVPlane, &s.UVPlane}, {ui->cbbRRH, &s.RRH},   {ui->cbbRRW, &s.RRW},
+        {ui->cbbRRD, &s.RRD},         {ui->cbbRRL, &s.RRL},   {ui->cbbPlnZU, &s.PlnZU},
+        {ui->cbbPlnL, &s.PlnL},       {ui->cbbPlnT, &s.PlnT}, {ui->cbbPlnR, &s.PlnR}};
+    for (const auto& [combo, value] : numberCombos) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(-1);
+        combo->setEditText(*value);
+    }
+    const std::pair<QComboBox*, const QString*> listCombos[] = {
+        {ui->cbbRezba, &s.Rezba}, {ui->cbbStorona, &s.Storona}, {ui->cbbRLN, &s.RLN},
+        {ui->cbbPlnF, &s.PlnF},   {ui->cbbPlnSL, &s.PlnSL},     {ui->cbbSOJ, &s.SOJ},
+        {ui->cbbCDel, &s.CDel},   {ui->cbbMexCif, &s.MexCif}};
+    for (const auto& [combo, value] : listCombos)
+        selectEntry(combo, *value);
+    QRadioButton* const alloyButton = s.alloy == FilterState::Alloy::Hard    ? ui->rbAlloyHard
+                                      : s.alloy == FilterState::Alloy::HSS   ? ui->rbAlloyHSS
+                                      : s.alloy == FilterState::Alloy::Ceram ? ui->rbAlloyCeram
+                                                                             : ui->rbAlloyNet;
+    ClearControl(alloyButton, true);
+    const std::pair<QCheckBox*, bool> letters[] = {{ui->chkISOP, s.isoP}, {ui->chkISOM, s.isoM},
+                                                   {ui->chkISOK, s.isoK}, {ui->chkISON, s.isoN},
+                                                   {ui->chkISOS, s.isoS}, {ui->chkISOH, s.isoH}};
+    for (const auto& [box, checked] : letters)
+        ClearControl(box, checked);
+    const std::pair<QPlainTextEdit*, const QStringList*> memos[] = {
+        {ui->mmoPlastin, &s.plastin}, {ui->mmoPrimen, &s.primen}, {ui->mmoComment, &s.comment}};
+    for (const auto& [memo, lines] : memos) {
+        const QSignalBlocker blocker(memo);
+        memo->setPlainText(lines->join(QLatin1Char('\n')));
+    }
+}
+
 void TFilterPanel::ClearAll()
 {
     ClearFilterControls(true, false);
@@ -384,18 +436,29 @@ void TFilterPanel::ArticleExit()
 
 void TFilterPanel::ArticleHistoriClick()
 {
+    if (Config)
+        LoadArticleHistory(Config->ArticleFileName());
+}
+
+void TFilterPanel::LoadArticleHistory(const QString& fileName)
+{
     const QSignalBlocker blocker(c.cbbArticle);
     const QString current = c.cbbArticle->currentText();
-    if (c.mniArticleHistori->isChecked()) {
-        if (Config && QFileInfo::exists(Config->ArticleFileName())) {
-            c.cbbArticle->clear();
-            c.cbbArticle->addItems(LoadListFile(Config->ArticleFileName()));
-        }
-    } else {
-        c.cbbArticle->clear();
-    }
+    c.cbbArticle->clear();
+    if (c.mniArticleHistori->isChecked() && QFileInfo::exists(fileName))
+        c.cbbArticle->addItems(LoadListFile(fileName));
     c.cbbArticle->setCurrentIndex(-1);
     c.cbbArticle->setEditText(current);
+}
+
+void TFilterPanel::SaveArticleHistory(const QString& fileName) const
+{
+    if (!c.mniArticleHistori->isChecked())
+        return;
+    QStringList items;
+    for (int i = 0; i < c.cbbArticle->count(); ++i)
+        items << c.cbbArticle->itemText(i);
+    SaveListFile(fileName, items);
 }
 
 namespace

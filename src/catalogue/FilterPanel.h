@@ -41,8 +41,6 @@ struct FilterControls {
     QDateEdit* clndrpckrDateDo = nullptr;
     QWidget* pnlToolAddEdit = nullptr;
     QWidget* filterArea = nullptr; // holds the panels; hidden while none is shown
-    QTabWidget* pgcTools = nullptr;
-    QList<QWidget*> pages; // the five catalogue pages in tab order
 };
 
 // The filter panel of the catalogue: the article box, the type selector, the
@@ -55,10 +53,8 @@ public:
     TFilterPanel(const FilterControls& controls, QWidget* panelsParent, QObject* parent = nullptr);
     ~TFilterPanel() override;
 
-    Ui::TFilterPanels* panels() const { return ui.get(); }
-
+    // The controls as a value; the page is the catalogue pages' to set.
     FilterState ReadState() const;
-    CatalogPage ActivePage() const;
 
     void ClearFilterControls(bool clearArticle, bool resetType);
     void HideFilterPanels(bool clearArticle, bool resetType);
@@ -66,6 +62,9 @@ public:
     void ShowAllFilters();
     QStringList ShownPanels() const; // names of the shown panels, top to bottom
 
+    // Shows a tool's values in the article box and the panels (the inverse of
+    // ReadState for them) as the program does: nothing runs.
+    void LoadTool(const FilterState& tool);
     // Puts an article into the box as the program does: nothing runs.
     void SetArticle(const QString& article);
 
@@ -75,6 +74,10 @@ public:
     void ClearAll();
     void ArticleExit();
     void ArticleHistoriClick();
+    // The article list from the history file while the history is on (empty
+    // when it is off); the box keeps its text. Saving writes the list back.
+    void LoadArticleHistory(const QString& fileName);
+    void SaveArticleHistory(const QString& fileName) const;
 
     void LoadOperatorList();
     void LoadKladovshikList();

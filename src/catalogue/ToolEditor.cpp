@@ -1,7 +1,5 @@
 #include "catalogue/ToolEditor.h"
 
-#include "ui_FilterPanels.h"
-
 #include "catalogue/CataloguePages.h"
 #include "catalogue/ClearControl.h"
 #include "catalogue/FilterPanel.h"
@@ -71,16 +69,6 @@ void bind(TDbQuery& q, const ToolRecord& r)
     for (const auto& [name, value] : texts)
         q.setString(QLatin1String(name), *value);
     q.setBoolean(QStringLiteral("pArhiv"), false);
-}
-
-void selectEntry(QComboBox* combo, const QString& text)
-{
-    const QSignalBlocker blocker(combo);
-    int found = -1;
-    for (int i = 0; i < combo->count() && found < 0; ++i)
-        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            found = i;
-    combo->setCurrentIndex(found);
 }
 
 } // namespace
@@ -155,7 +143,6 @@ void TToolEditor::LoadToolIntoFilter(qint64 toolId)
 {
     if (toolId <= 0)
         return;
-    Ui::TFilterPanels& p = *FFilter->panels();
     TDbQuery& q = FDm->fdq1;
     try {
         FFilter->HideFilterPanels(true, true);
@@ -176,49 +163,7 @@ void TToolEditor::LoadToolIntoFilter(qint64 toolId)
         if (Config)
             FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(typeIndex));
         c.edtToolId->setText(QString::number(toolId));
-        FFilter->SetArticle(q.asString(QStringLiteral("Article")));
-
-        const std::pair<QLineEdit*, const char*> edits[] = {
-            {p.edtD, "D"},   {p.edtFL, "FL"}, {p.edtRL, "RL"},     {p.edtL, "L"},
-            {p.edtR1, "R1"}, {p.edtND, "ND"}, {p.edtDm, "Dm"},     {p.edtPA, "PA"},
-            {p.edtP, "P"},   {p.edtZ, "Z"},   {p.edtRROt, "RROt"}, {p.edtRRDo, "RRDo"}};
-        for (const auto& [edit, field] : edits)
-            edit->setText(q.asString(QLatin1String(field)));
-        const std::pair<QComboBox*, const char*> numberCombos[] = {
-            {p.cbbUVPlane, "UVPlane"}, {p.cbbRRH, "RRH"},   {p.cbbRRW, "RRW"},
-            {p.cbbRRD, "RRD"},         {p.cbbRRL, "RRL"},   {p.cbbPlnZU, "PlnZU"},
-            {p.cbbPlnL, "PlnL"},       {p.cbbPlnT, "PlnT"}, {p.cbbPlnR, "PlnR"}};
-        for (const auto& [combo, field] : numberCombos) {
-            const QSignalBlocker blocker(combo);
-            combo->setCurrentIndex(-1);
-            combo->setEditText(q.asString(QLatin1String(field)));
-        }
-        const std::pair<QComboBox*, const char*> listCombos[] = {
-            {p.cbbRezba, "Rezba"}, {p.cbbStorona, "Storona"}, {p.cbbRLN, "RLN"},   {p.cbbPlnF, "PlnF"},
-            {p.cbbPlnSL, "PlnSL"}, {p.cbbSOJ, "SOJ"},         {p.cbbCDel, "CDel"}, {p.cbbMexCif, "MexCif"}};
-        for (const auto& [combo, field] : listCombos)
-            selectEntry(combo, q.asString(QLatin1String(field)));
-
-        const QString alloy = q.asString(QStringLiteral("Alloy"));
-        QRadioButton* const alloyButton = alloy == QLatin1String("Hard")    ? p.rbAlloyHard
-                                          : alloy == QLatin1String("HSS")   ? p.rbAlloyHSS
-                                          : alloy == QLatin1String("Ceram") ? p.rbAlloyCeram
-                                                                            : p.rbAlloyNet;
-        ClearControl(alloyButton, true);
-        const QString iso = q.asString(QStringLiteral("ISO"));
-        const std::pair<QCheckBox*, char> letters[] = {{p.chkISOP, 'P'}, {p.chkISOM, 'M'}, {p.chkISOK, 'K'},
-                                                       {p.chkISON, 'N'}, {p.chkISOS, 'S'}, {p.chkISOH, 'H'}};
-        for (const auto& [box, letter] : letters)
-            ClearControl(box, iso.contains(QLatin1Char(letter), Qt::CaseSensitive));
-        const std::pair<QPlainTextEdit*, const char*> memos[] = {
-            {p.mmoPlastin, "Plastin"}, {p.mmoPrimen, "Primen"}, {p.mmoComment, "Comment"}};
-        for (const auto& [memo, field] : memos) {
-            const QSignalBlocker blocker(memo);
-            memo->setPlainText(q.asString(QLatin1String(field)));
-        }
-        p.edtMesto1->setText(q.asString(QStringLiteral("Mesto1")));
-        p.edtMesto2->setText(q.asString(QStringLiteral("Mesto2")));
-        p.edtMesto3->setText(q.asString(QStringLiteral("Mesto3")));
+        FFilter->LoadTool(ToolStateFromRow(q));
         q.close();
     } catch (...) {
         q.close();

@@ -1,6 +1,7 @@
 #include "catalogue/ToolRecord.h"
 
 #include "core/StorableText.h"
+#include "data/DbQuery.h"
 
 #include <cmath>
 
@@ -86,4 +87,38 @@ ToolRecord ToolRecordFrom(const FilterState& s)
     r.Mesto2 = StorableText(s.mesto2).trimmed();
     r.Mesto3 = StorableText(s.mesto3).trimmed();
     return r;
+}
+
+FilterState ToolStateFromRow(const TDbQuery& row)
+{
+    const auto text = [&row](const char* field) { return row.asString(QLatin1String(field)); };
+    FilterState s;
+    s.article = text("Article");
+    s.tipId = text("TipId");
+    QString* const fields[] = {&s.D,      &s.FL,     &s.RL,      &s.L,       &s.R1,   &s.ND,    &s.Dm,
+                               &s.PA,     &s.P,      &s.Z,       &s.UVPlane, &s.RRH,  &s.RRW,   &s.RRD,
+                               &s.RRL,    &s.PlnZU,  &s.PlnL,    &s.PlnT,    &s.PlnR, &s.RROt,  &s.RRDo,
+                               &s.CDel,   &s.Rezba,  &s.Storona, &s.RLN,     &s.PlnF, &s.PlnSL, &s.SOJ,
+                               &s.MexCif, &s.mesto1, &s.mesto2,  &s.mesto3};
+    const char* const names[] = {"D",    "FL",   "RL",      "L",    "R1",     "ND",     "Dm",     "PA",
+                                 "P",    "Z",    "UVPlane", "RRH",  "RRW",    "RRD",    "RRL",    "PlnZU",
+                                 "PlnL", "PlnT", "PlnR",    "RROt", "RRDo",   "CDel",   "Rezba",  "Storona",
+                                 "RLN",  "PlnF", "PlnSL",   "SOJ",  "MexCif", "Mesto1", "Mesto2", "Mesto3"};
+    static_assert(std::size(fields) == std::size(names));
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        *fields[i] = text(names[i]);
+    const QString alloy = text("Alloy");
+    s.alloy = alloy == QLatin1String("Hard")    ? FilterState::Alloy::Hard
+              : alloy == QLatin1String("HSS")   ? FilterState::Alloy::HSS
+              : alloy == QLatin1String("Ceram") ? FilterState::Alloy::Ceram
+                                                : FilterState::Alloy::Net;
+    const QString iso = text("ISO");
+    const std::pair<bool*, char> letters[] = {{&s.isoP, 'P'}, {&s.isoM, 'M'}, {&s.isoK, 'K'},
+                                              {&s.isoN, 'N'}, {&s.isoS, 'S'}, {&s.isoH, 'H'}};
+    for (const auto& [box, letter] : letters)
+        *box = iso.contains(QLatin1Char(letter), Qt::CaseSensitive);
+    s.plastin = text("Plastin").split(QLatin1Char('\n'));
+    s.primen = text("Primen").split(QLatin1Char('\n'));
+    s.comment = text("Comment").split(QLatin1Char('\n'));
+    return s;
 }

@@ -26,6 +26,12 @@ struct ToolRecord {
 
 ToolRecord ToolRecordFrom(const FilterState& state);
 
+class TDbQuery;
+// The current tools_sklad row as the filter controls show it (the inverse of
+// reading them): numbers and lists as their stored text, the alloy by its
+// code, the material letters by case.
+FilterState ToolStateFromRow(const TDbQuery& row);
+
 // A control's text as a stored number: nullopt when blank, 0 when not a number.
 std::optional<double> FloatOrNull(const QString& text);
 std::optional<qint64> IntegerOrNull(const QString& text);

@@ -6,10 +6,14 @@
 #include "catalogue/FilterPanel.h"
 #include "data/FieldLists.h"
 #include "data/ToolTypes.h"
-#include "ui_FilterPanels.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,7 +34,13 @@ protected:
         filter()->HideFilterPanels(true, true);
     }
     TFilterPanel* filter() { return window->filterPanel(); }
-    Ui::TFilterPanels& p() { return *filter()->panels(); }
+    // The filter panels' controls, found by name as a user finds them by caption.
+    template <class T> T* p(const char* name)
+    {
+        T* control = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
     void chooseType(int index)
     {
         ui().cbbTip->clear();
@@ -62,20 +72,20 @@ TEST_F(FilterPanelTest, PanelsStandInListOrderWithTheirHeights)
 TEST_F(FilterPanelTest, TypeChangeEmptiesValuesButNotTheOrBoxesOrTheBars)
 {
     ui().cbbArticle->setEditText(QStringLiteral("GM-12"));
-    p().edtD->setText(QStringLiteral("10"));
-    p().chkISOP->setChecked(true);
-    p().mmoComment->setPlainText(QStringLiteral("A"));
-    p().chkCommentAndOr->setChecked(false);
+    p<QLineEdit>("edtD")->setText(QStringLiteral("10"));
+    p<QCheckBox>("chkISOP")->setChecked(true);
+    p<QPlainTextEdit>("mmoComment")->setPlainText(QStringLiteral("A"));
+    p<QCheckBox>("chkCommentAndOr")->setChecked(false);
     ui().chkKolvoBolshe0->setChecked(true);
     QSignalSpy runs(filter(), &TFilterPanel::filterChanged);
 
     chooseType(1);
     EXPECT_EQ(runs.count(), 1);
     EXPECT_EQ(ui().cbbArticle->currentText(), QStringLiteral("GM-12")); // kept by default
-    EXPECT_EQ(p().edtD->text(), QString());
-    EXPECT_FALSE(p().chkISOP->isChecked());
-    EXPECT_EQ(p().mmoComment->toPlainText(), QString());
-    EXPECT_FALSE(p().chkCommentAndOr->isChecked());
+    EXPECT_EQ(p<QLineEdit>("edtD")->text(), QString());
+    EXPECT_FALSE(p<QCheckBox>("chkISOP")->isChecked());
+    EXPECT_EQ(p<QPlainTextEdit>("mmoComment")->toPlainText(), QString());
+    EXPECT_FALSE(p<QCheckBox>("chkCommentAndOr")->isChecked());
     EXPECT_TRUE(ui().chkKolvoBolshe0->isChecked());
     EXPECT_EQ(filter()->ShownPanels(), ParseFilterList(Config->FiltersByItemIndex[1]));
 
@@ -105,11 +115,11 @@ TEST_F(FilterPanelTest, ClearEmptiesTheArticleAndKeepsTypeAndPanels)
 {
     chooseType(1);
     ui().cbbArticle->setEditText(QStringLiteral("GM-12"));
-    p().edtFL->setText(QStringLiteral("20"));
+    p<QLineEdit>("edtFL")->setText(QStringLiteral("20"));
     QSignalSpy runs(filter(), &TFilterPanel::filterChanged);
     ui().btnClearAll->click();
     EXPECT_EQ(ui().cbbArticle->currentText(), QString());
-    EXPECT_EQ(p().edtFL->text(), QString());
+    EXPECT_EQ(p<QLineEdit>("edtFL")->text(), QString());
     EXPECT_EQ(ui().cbbTip->currentIndex(), 1);
     EXPECT_FALSE(filter()->ShownPanels().isEmpty());
     EXPECT_EQ(runs.count(), 1);
@@ -120,22 +130,22 @@ TEST_F(FilterPanelTest, UserChangesRunTheQueryOnceAndProgramChangesNever)
     filter()->ShowFilterPanels(QStringLiteral("ISO Alloy D Comment SOJ"));
     QCoreApplication::processEvents(); // lay the panels out before clicking into them
     QSignalSpy runs(filter(), &TFilterPanel::filterChanged);
-    ClearControl(p().chkISOP, true);
-    ClearControl(p().mmoPlastin, true);
+    ClearControl(p<QCheckBox>("chkISOP"), true);
+    ClearControl(p<QPlainTextEdit>("mmoPlastin"), true);
     ClearControl(ui().clndrpckrDateOt, true);
     filter()->ClearFilterControls(true, true);
     EXPECT_EQ(runs.count(), 0);
 
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"material box", [&] { QTest::mouseClick(p().chkISOK, Qt::LeftButton); }},
-        {"alloy button", [&] { QTest::mouseClick(p().rbAlloyHSS, Qt::LeftButton); }},
+        {"material box", [&] { QTest::mouseClick(p<QCheckBox>("chkISOK"), Qt::LeftButton); }},
+        {"alloy button", [&] { QTest::mouseClick(p<QRadioButton>("rbAlloyHSS"), Qt::LeftButton); }},
         {"edit and Enter",
          [&] {
-             QTest::keyClicks(p().edtD, QStringLiteral("12"));
-             QTest::keyClick(p().edtD, Qt::Key_Return);
+             QTest::keyClicks(p<QLineEdit>("edtD"), QStringLiteral("12"));
+             QTest::keyClick(p<QLineEdit>("edtD"), Qt::Key_Return);
          }},
-        {"memo key", [&] { QTest::keyClicks(p().mmoComment, QStringLiteral("x")); }},
-        {"list entry", [&] { emit p().cbbSOJ->activated(1); }},
+        {"memo key", [&] { QTest::keyClicks(p<QPlainTextEdit>("mmoComment"), QStringLiteral("x")); }},
+        {"list entry", [&] { emit p<QComboBox>("cbbSOJ")->activated(1); }},
         {"article key", [&] { QTest::keyClicks(ui().cbbArticle, QStringLiteral("G")); }},
         {"stock box", [&] { QTest::mouseClick(ui().chkArhiv, Qt::LeftButton); }},
     };
@@ -178,13 +188,13 @@ TEST_F(FilterPanelTest, ArticleHistoryRemembersLongTextsOnceUpToTheChosenSize)
 
 TEST_F(FilterPanelTest, TextKeysAndPictureListsRefuseWhatTheyMust)
 {
-    QTest::keyClicks(p().edtMesto1, QStringLiteral("A'`~1"));
-    EXPECT_EQ(p().edtMesto1->text(), QStringLiteral("A1"));
+    QTest::keyClicks(p<QLineEdit>("edtMesto1"), QStringLiteral("A'`~1"));
+    EXPECT_EQ(p<QLineEdit>("edtMesto1")->text(), QStringLiteral("A1"));
     filter()->ShowAllFilters();
-    QTest::keyClicks(p().cbbPlnF, QStringLiteral("T"));
-    EXPECT_EQ(p().cbbPlnF->currentIndex(), 0);
-    EXPECT_FALSE(p().cbbPlnF->itemIcon(1).isNull());
-    EXPECT_TRUE(p().cbbPlnF->itemIcon(17).isNull()); // "X (Другая)" has no picture
+    QTest::keyClicks(p<QComboBox>("cbbPlnF"), QStringLiteral("T"));
+    EXPECT_EQ(p<QComboBox>("cbbPlnF")->currentIndex(), 0);
+    EXPECT_FALSE(p<QComboBox>("cbbPlnF")->itemIcon(1).isNull());
+    EXPECT_TRUE(p<QComboBox>("cbbPlnF")->itemIcon(17).isNull()); // "X (Другая)" has no picture
 }
 
 TEST_F(FilterPanelTest, TheArticleBoxRefusesTypedQuotesButTakesPastedOnes)
@@ -220,8 +230,9 @@ TEST_F(FilterPanelTest, OddTextStillOpensTheQuery)
                                QString(60000, QLatin1Char('z'))}) {
         SCOPED_TRACE(odd.left(20).toStdString());
         ui().cbbArticle->setEditText(odd);
-        p().edtMesto1->setText(odd);
-        p().mmoComment->setPlainText(QString(odd).replace(QLatin1Char(','), QLatin1Char('\n')));
+        p<QLineEdit>("edtMesto1")->setText(odd);
+        p<QPlainTextEdit>("mmoComment")
+            ->setPlainText(QString(odd).replace(QLatin1Char(','), QLatin1Char('\n')));
         const std::pair<QWidget*, TDbQuery*> pages[] = {{ui().tsSklad, &dm1->fdqSkladByFilter},
                                                         {ui().tsVidano, &dm1->fdqVidanoByFilter}};
         for (const auto& [page, query] : pages) {

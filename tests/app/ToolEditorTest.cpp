@@ -7,8 +7,12 @@
 #include "catalogue/ToolEditor.h"
 #include "catalogue/ToolRecord.h"
 #include "data/ToolTypes.h"
-#include "ui_FilterPanels.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 
 namespace
@@ -67,7 +71,13 @@ protected:
         dialogs.boxes.clear();
     }
     TToolEditor* editor() { return window->toolEditor(); }
-    Ui::TFilterPanels& p() { return *window->filterPanel()->panels(); }
+    // The filter panels' controls, found by name as a user finds them by caption.
+    template <class T> T* p(const char* name)
+    {
+        T* control = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
     QVariant stored(qint64 toolId, const char* column)
     {
         TDbQuery& q = dm1->fdq1;
@@ -113,10 +123,10 @@ TEST_F(ToolEditorTest, AddingSavesTheToolAndMakesItTheCurrentRow)
 
     ui().cbbTip->setCurrentIndex(1);
     window->filterPanel()->SetArticle(QStringLiteral("  NEW-END-MILL-10 "));
-    p().edtD->setText(QStringLiteral("10"));
-    p().edtFL->setText(QStringLiteral("22"));
-    p().chkISOK->setChecked(true);
-    p().chkISOP->setChecked(true);
+    p<QLineEdit>("edtD")->setText(QStringLiteral("10"));
+    p<QLineEdit>("edtFL")->setText(QStringLiteral("22"));
+    p<QCheckBox>("chkISOK")->setChecked(true);
+    p<QCheckBox>("chkISOP")->setChecked(true);
     ui().btnToolAdd->click();
 
     const qint64 id = toolIdOf(QStringLiteral("NEW-END-MILL-10"));
@@ -184,7 +194,7 @@ TEST_F(ToolEditorTest, ChangingNamesBothIdsOnADuplicateAndSavesUnchangedArticles
     EXPECT_TRUE(dialogs.boxes[0].text.endsWith(QStringLiteral("ToolId текущий: 5\r\nToolId в базе: 1")));
 
     window->filterPanel()->SetArticle(QStringLiteral("KV-05-000005"));
-    p().edtMesto1->setText(QStringLiteral("Z9"));
+    p<QLineEdit>("edtMesto1")->setText(QStringLiteral("Z9"));
     EXPECT_EQ(editor()->SaveTool(false), 5);
     EXPECT_EQ(stored(5, "Mesto1").toString(), QStringLiteral("Z9"));
 }
@@ -206,10 +216,11 @@ TEST_F(ToolEditorTest, LoadingReadsLettersAndAlloyCodesExactly)
 {
     exec(QStringLiteral("UPDATE tools_sklad SET ISO='kp', Alloy='hard', PlnF='c (ромб 80)' WHERE ToolId=7"));
     editor()->LoadToolIntoFilter(7);
-    EXPECT_FALSE(p().chkISOK->isChecked());
-    EXPECT_FALSE(p().chkISOP->isChecked());
-    EXPECT_TRUE(p().rbAlloyNet->isChecked());
-    EXPECT_EQ(p().cbbPlnF->currentText(), QStringLiteral("C (Ромб 80)")); // list entries ignore case
+    EXPECT_FALSE(p<QCheckBox>("chkISOK")->isChecked());
+    EXPECT_FALSE(p<QCheckBox>("chkISOP")->isChecked());
+    EXPECT_TRUE(p<QRadioButton>("rbAlloyNet")->isChecked());
+    EXPECT_EQ(p<QComboBox>("cbbPlnF")->currentText(),
+              QStringLiteral("C (Ромб 80)")); // list entries ignore case
 }
 
 TEST_F(ToolEditorTest, DeleteIsRefusedForIssuedToolsAndJumpsToTheirIssues)

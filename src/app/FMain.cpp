@@ -4,6 +4,7 @@
 
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
+#include "app/MaintenanceCommands.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
@@ -11,6 +12,7 @@
 #include "catalogue/ToolInfoPanel.h"
 #include "core/Dialogs.h"
 #include "core/TConfig.h"
+#include "data/Archive.h"
 #include "data/ConnectDatabase.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
@@ -234,6 +236,7 @@ void TfrmMain::connectCommands()
     connect(ui->mniUserInfoViewText, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTextClick);
     connect(ui->mniUserInfoViewTable, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTableClick);
     connect(ui->mniSerchWebScan, &QAction::triggered, this, &TfrmMain::mniSerchWebScanClick);
+    new TMaintenanceCommands(ui->mniSQLFileExecute, *dm1, &ConnectDatabase, this);
 }
 
 QString TfrmMain::statusText(int panel) const
@@ -260,8 +263,9 @@ void TfrmMain::FormCreate()
         return;
     }
     setStatusText(0, QStringLiteral("Connected"));
-    // Archiving of idle tools and the scan sources (serial scanner, phone
-    // server, webcam) start here, in this order, once they exist.
+    MoveOldToolsToArchive(*dm1, *Config);
+    // The scan sources (serial scanner, phone server, webcam) start here, in
+    // this order, once they exist.
 }
 
 void TfrmMain::mniLoginClick()

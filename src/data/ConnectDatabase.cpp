@@ -3,6 +3,7 @@
 #include "core/LogError.h"
 #include "core/Messages.h"
 #include "core/TConfig.h"
+#include "data/Compaction.h"
 #include "data/DbError.h"
 #include "data/Tdm1.h"
 
@@ -47,8 +48,9 @@ bool ConnectDatabase(bool exclusive)
     }
     ini->writeString(kConnect, kDataBasePath, file);
 
-    // The backup-and-compaction step (when due) belongs here, before the
-    // connection is reopened on the file.
+    // Its result does not matter here: a failure has been reported, and the
+    // open below tells whether the file is usable.
+    AutoCompactDatabase(file, dm1->fdCon1);
 
     try {
         dm1->closeQueries();

@@ -19,6 +19,10 @@ namespace
 
 QAtomicInt connectionCounter;
 
+// A compaction of a large file on a slow disk takes a while; a connect waits
+// that long for it before giving up.
+constexpr int kCompactionWaitMs = 60000;
+
 // A URI that opens the file read-write (read-only when the file is write
 // protected) but never creates it.
 QString openUri(const QString& fileName, const char* mode)
@@ -80,6 +84,12 @@ void TDbConnection::open(const QString& fileName, const QString& /*password*/, b
     close();
     if (!QFileInfo(fileName).isFile())
         throw DbError(QStringLiteral("The file does not exist: ") + fileName);
+    // The lock comes first: a file opened before a compaction's swap would
+    // stay the old, replaced one. Without a lock file (a folder nobody may
+    // write into) there is nothing to coordinate with, and the open goes on.
+    if (m_lock.lockShared(fileName, kCompactionWaitMs) == TCompanionLock::Result::Busy)
+        throw DbError(QStringLiteral("The database file is being compacted by another copy of the program; "
+                                     "try again in a moment."));
     openUriFile(fileName, "rw", QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"),
                 [&](sqlite3* handle) {
                     // Reading the schema proves the file is a database we can use: a
@@ -117,6 +127,7 @@ void TDbConnection::close()
     m_handle = nullptr;
     if (m_db.isOpen())
         m_db.close();
+    m_lock.release();
     m_inTransaction = false;
     m_exclusive = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CompanionLock.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -22,7 +24,9 @@ public:
     // Opens an existing file; never creates one. Exclusive takes the file's
     // lock at once and holds it until close, so no other program can use the
     // file meanwhile. The password is accepted for the engines that have one;
-    // SQLite files carry none. Throws DbError.
+    // SQLite files carry none. While open, the connection holds the file's
+    // companion lock shared, and it waits for a running compaction first.
+    // Throws DbError.
     void open(const QString& fileName, const QString& password, bool exclusive);
     // Creates a new, empty database file; refuses when the file exists.
     void create(const QString& fileName);
@@ -60,4 +64,5 @@ private:
     int m_openCount = 0;
     sqlite3* m_handle = nullptr;
     std::set<TDbQuery*> m_statements;
+    TCompanionLock m_lock;
 };

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "QtPrinters.h"
 
+#include "data/CompactionMarker.h"
 #include "data/ConnectDatabase.h"
 
 #include <QDir>
@@ -72,6 +73,8 @@ TEST_F(ConnectDatabaseTest, ForeignFileGivesTheConnectionFailureAndIsLeftAlone)
 {
     const QByteArray garbage("Standard Jet DB\0\0\0 not an SQLite file at all", 45);
     writeFile(QStringLiteral("kervala.mdb"), garbage);
+    // Compaction is not due, so only the connect looks at the file.
+    writeFile(QStringLiteral("kervala.comp"), CompactionMarkerText(Clock::now().date()));
     EXPECT_FALSE(ConnectDatabase(false));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith(
@@ -83,7 +86,8 @@ TEST_F(ConnectDatabaseTest, ForeignFileGivesTheConnectionFailureAndIsLeftAlone)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbage);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
-              (QStringList{QStringLiteral("Err.log"), QStringLiteral("kervala.mdb")}));
+              (QStringList{QStringLiteral("Err.log"), QStringLiteral("kervala.comp"),
+                           QStringLiteral("kervala.mdb"), QStringLiteral("kervala.mdb.lock")}));
 }
 
 TEST_F(ConnectDatabaseTest, ExclusiveHolderMakesASecondProgramFail)

@@ -69,7 +69,7 @@ void TMaintenanceCommands::mniSQLFileExecuteClick()
             progress->setMinimumDuration(500);
         }
         // A modal progress dialog lets the event loop run when its value changes.
-        if (done == 0 || sincePaint.elapsed() >= kPaintIntervalMs) {
+        if (done == 0 || done == total || sincePaint.elapsed() >= kPaintIntervalMs) {
             progress->setValue(done);
             sincePaint.restart();
         }

@@ -72,12 +72,13 @@ bool runPiece(TDbQuery& command, int number, const QString& piece)
 
 void runPieces(TDbQuery& command, const QStringList& pieces, const SqlScriptProgress& progress)
 {
+    const int total = int(pieces.size());
     command.connection()->startTransaction();
-    for (int i = 0; i < pieces.size(); ++i) {
-        if (progress && !progress(i, int(pieces.size())))
+    for (int i = 0; i <= total; ++i) {
+        if (progress && !progress(i, total))
             throw ScriptAborted(
                 Msg(QStringLiteral("Отменено пользователем."), QStringLiteral("Cancelled by the user.")));
-        if (!pieces[i].isEmpty())
+        if (i < total && !pieces[i].isEmpty())
             runPiece(command, i + 1, pieces[i]);
     }
     command.close();

@@ -16,7 +16,8 @@ QString DecodeSqlScript(const QByteArray& bytes);
 // The split knows no SQL: a semicolon in a literal or a comment splits too.
 QStringList SplitSqlScript(const QString& text);
 
-// Called before each piece with the pieces done and the count; false cancels.
+// Called before each piece and once more before the commit, with the pieces
+// done and their count; false cancels.
 using SqlScriptProgress = std::function<bool(int done, int total)>;
 
 // Runs the script file's statements on the command's connection in one

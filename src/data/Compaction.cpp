@@ -63,6 +63,8 @@ public:
         // The compacted copy's indexes must follow the program's collation.
         RegisterSqlFunctions(m_db);
         exec("PRAGMA locking_mode=EXCLUSIVE");
+        // The compacted copy is flushed once, as a whole, before the swap.
+        exec("PRAGMA synchronous=OFF");
         // Reading rolls back a crashed writer's journal, so the file is whole.
         for (const char* sql : {"SELECT count(*) FROM sqlite_master", "BEGIN EXCLUSIVE", "COMMIT"}) {
             const int result = exec(sql);

@@ -64,6 +64,7 @@ void TMaintenanceCommands::mniSQLFileExecuteClick()
                 Msg(QStringLiteral("Выполнение SQL файла..."), QStringLiteral("Executing the SQL file...")),
                 Msg(QStringLiteral("Отмена"), QStringLiteral("Cancel")), 0, total, FWindow);
             progress->setObjectName(QStringLiteral("dlgSQLFileProgress"));
+            progress->setWindowTitle(QStringLiteral("Kervala"));
             // Modal: the window paints while the script runs but takes no commands.
             progress->setWindowModality(Qt::WindowModal);
             progress->setMinimumDuration(500);

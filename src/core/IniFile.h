@@ -69,7 +69,7 @@ private:
 
     QString m_path;
     mutable QRecursiveMutex m_mutex; // recursive: the report of a refused file may run an event loop
-    mutable Sections m_memory; // used when there is no path or the file was refused
+    mutable Sections m_memory;       // used when there is no path or the file was refused
     mutable bool m_refused = false;
     mutable Sections m_cache; // the file as last read or written
     mutable FileStamp m_cacheStamp;

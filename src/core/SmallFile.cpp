@@ -58,7 +58,8 @@ private:
 
 FileStamp StampOf(const QString& path)
 {
-    struct stat info{};
+    struct stat info {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     return stampOf(info);
@@ -76,7 +77,8 @@ SmallFile ReadSmallFile(const QString& path, std::int64_t maxSize)
         result.error = systemError(code);
         return result;
     }
-    struct stat info{};
+    struct stat info {
+    };
     if (::fstat(fd.get(), &info) != 0) {
         result.status = SmallFileStatus::Unreadable;
         result.error = systemError(errno);
@@ -97,7 +99,8 @@ SmallFile ReadSmallFile(const QString& path, std::int64_t maxSize)
     result.bytes.resize(qsizetype(info.st_size) + 1);
     qsizetype filled = 0;
     while (filled < result.bytes.size()) {
-        const ssize_t got = ::read(fd.get(), result.bytes.data() + filled, size_t(result.bytes.size() - filled));
+        const ssize_t got =
+            ::read(fd.get(), result.bytes.data() + filled, size_t(result.bytes.size() - filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -125,7 +128,8 @@ SmallFile ReadSmallFile(const QString& path, std::int64_t maxSize)
 
 bool MayReplaceSmallFile(const QString& path, std::int64_t maxSize, QString* error)
 {
-    struct stat info{};
+    struct stat info {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return true; // nothing there yet (or nothing we can see: the write itself will tell)
     QString why;

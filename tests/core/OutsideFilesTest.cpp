@@ -78,10 +78,12 @@ TEST_F(OutsideFilesTest, NamesAndValuesThatWouldBreakTheFileAreRefused)
     } cases[] = {
         {"login with line breaks", QStringLiteral("LoginPassword"),
          QStringLiteral("evil\r\n[Settings]\r\nLanguage"), QStringLiteral("1")},
-        {"login with a bare LF", QStringLiteral("LoginPassword"), QStringLiteral("a\nb"), QStringLiteral("1")},
+        {"login with a bare LF", QStringLiteral("LoginPassword"), QStringLiteral("a\nb"),
+         QStringLiteral("1")},
         {"key with =", QStringLiteral("LoginPassword"), QStringLiteral("a=b"), QStringLiteral("1")},
         {"key read as a comment", QStringLiteral("LoginPassword"), QStringLiteral(";x"), QStringLiteral("1")},
-        {"key read as a section", QStringLiteral("LoginPassword"), QStringLiteral("[x]"), QStringLiteral("1")},
+        {"key read as a section", QStringLiteral("LoginPassword"), QStringLiteral("[x]"),
+         QStringLiteral("1")},
         {"empty key", QStringLiteral("LoginPassword"), QStringLiteral(" "), QStringLiteral("1")},
         {"value with CR", QStringLiteral("Connect"), QStringLiteral("SerchDataBasePath"),
          QStringLiteral("/a\r[Settings]")},
@@ -106,8 +108,10 @@ TEST_F(OutsideFilesTest, NamesAndValuesThatWouldBreakTheFileAreRefused)
 TEST_F(OutsideFilesTest, ANewSettingsFileIsReadableByItsOwnerOnly)
 {
     IniFile ini(iniPath());
-    ASSERT_TRUE(ini.writeString(QStringLiteral("LoginPassword"), QStringLiteral("admin"), QStringLiteral("x")));
-    struct stat info{};
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("LoginPassword"), QStringLiteral("admin"), QStringLiteral("x")));
+    struct stat info {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(iniPath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -145,11 +149,11 @@ TEST_F(OutsideFilesTest, SpecialAndHugeSettingsFilesAreRefusedAndLeftAlone)
                                      dialogs.boxes[0].text.contains(QStringLiteral("{E3984A62")) &&
                                      dialogs.boxes[0].text.contains(iniPath());
             IniFile& ini = *Config->Ini();
-            const bool inMemory =
-                ini.refused() && Config->Lang() == 0 &&
-                ini.writeString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"), QStringLiteral("/x")) &&
-                ini.readString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"), QString()) ==
-                    QStringLiteral("/x");
+            const bool inMemory = ini.refused() && Config->Lang() == 0 &&
+                                  ini.writeString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"),
+                                                  QStringLiteral("/x")) &&
+                                  ini.readString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"),
+                                                 QString()) == QStringLiteral("/x");
             const bool notAgain = dialogs.boxes.size() == 1;
             return refusedOnce && inMemory && notAgain;
         });
@@ -172,10 +176,10 @@ TEST_F(OutsideFilesTest, SpecialAndHugeListFilesReadEmptyAndAreNotReplaced)
     writeFile(QStringLiteral("config/workplace"), QByteArray(5 * 1024 * 1024, 'x'));
 
     for (const QString& list : {fifo, zero, big}) {
-        const ChildOutcome outcome = RunInChild([&] {
-            return LoadListFile(list).isEmpty() && !SaveListFile(list, {QStringLiteral("Цех 1")});
-        });
-        EXPECT_EQ(outcome, ChildOutcome::Passed) << list.toStdString() << ": " << ToString(outcome).toStdString();
+        const ChildOutcome outcome = RunInChild(
+            [&] { return LoadListFile(list).isEmpty() && !SaveListFile(list, {QStringLiteral("Цех 1")}); });
+        EXPECT_EQ(outcome, ChildOutcome::Passed)
+            << list.toStdString() << ": " << ToString(outcome).toStdString();
     }
     EXPECT_TRUE(QFileInfo(zero).isSymLink());
     EXPECT_EQ(QFileInfo(big).size(), 5 * 1024 * 1024);

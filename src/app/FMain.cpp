@@ -45,9 +45,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     FStatusPanel0->setObjectName(QStringLiteral("statBarPanel0"));
     FStatusPanel0->setFixedWidth(100);
     FStatusPanel0->setAlignment(Qt::AlignCenter);
+    FStatusPanel0->setTextFormat(Qt::PlainText);
     FStatusPanel1 = new QLabel(ui->statBar);
     FStatusPanel1->setObjectName(QStringLiteral("statBarPanel1"));
     FStatusPanel1->setFixedWidth(300);
+    FStatusPanel1->setTextFormat(Qt::PlainText); // the user's name, as typed by anyone
     ui->statBar->addWidget(FStatusPanel0);
     ui->statBar->addWidget(FStatusPanel1);
     ui->statBar->installEventFilter(this);
@@ -363,7 +365,7 @@ void TfrmMain::statBarClick(const QPoint& position)
 {
     if (position.x() < 0 || position.x() > 100)
         return;
-    ShowConnectionInfo(this, ui->statBar, *Config->Ini());
+    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), dm1 && dm1->fdCon1.readOnly());
 }
 
 void TfrmMain::statBarMouseLeave()

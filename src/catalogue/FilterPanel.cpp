@@ -10,6 +10,7 @@
 #include "core/LogError.h"
 #include "core/TConfig.h"
 #include "data/FieldLists.h"
+#include "data/RowCount.h"
 #include "data/Tdm1.h"
 
 #include <QAction>
@@ -480,25 +481,15 @@ void loadEmployeeList(const EmployeeList& list, QComboBox* names, QComboBox* ids
         for (const auto& [name, value] : list.parameters)
             q.setInteger(QLatin1String(name), value);
     };
-    qint64 count = 0;
-    try {
-        q.close();
-        q.setSql(QLatin1String(list.countSql));
-        bind();
-        q.open();
-        if (q.isEmpty()) {
-            q.close();
-            LogError(QLatin1String(list.noRowId), true);
-            return;
-        }
-        count = q.asInteger(QStringLiteral("Cnt"));
-        q.close();
-    } catch (...) {
-        q.close();
-        LogError(QLatin1String(list.countFailId), true);
+    IntegerParameters parameters;
+    for (const auto& [name, value] : list.parameters)
+        parameters.emplace_back(QLatin1String(name), value);
+    const std::optional<qint64> count =
+        CountRows(q, QLatin1String(list.countSql), parameters, QLatin1String(list.noRowId),
+                  QLatin1String(list.countFailId));
+    if (!count)
         return;
-    }
-    if (ids->count() == count + 1)
+    if (ids->count() == *count + 1)
         return; // the lists are current
     try {
         const QSignalBlocker nameBlocker(names);

@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/TConfig.h"
 #include "data/DbQuery.h"
+#include "data/RowCount.h"
 #include "data/Tdm1.h"
 
 #include <QAbstractButton>
@@ -307,25 +308,12 @@ void TToolEditor::DeleteTool()
          CatalogPage::Peretochka},
     };
     for (const Holder& holder : holders) {
-        qint64 count = 0;
-        try {
-            q.close();
-            q.setSql(QLatin1String(holder.sql));
-            q.setInteger(QStringLiteral("pToolId"), toolId);
-            q.open();
-            if (q.isEmpty()) {
-                q.close();
-                LogError(QLatin1String(holder.noRowId), true);
-                return;
-            }
-            count = q.asInteger(QStringLiteral("Cnt"));
-            q.close();
-        } catch (...) {
-            q.close();
-            LogError(QLatin1String(holder.failId), true);
+        const std::optional<qint64> count =
+            CountRows(q, QLatin1String(holder.sql), {{QStringLiteral("pToolId"), toolId}},
+                      QLatin1String(holder.noRowId), QLatin1String(holder.failId));
+        if (!count)
             return;
-        }
-        if (count > 0) {
+        if (*count > 0) {
             if (AskYesNo(Msg(holder.ru, holder.en))) {
                 FFilter->HideFilterPanels(true, true);
                 FFilter->SetArticle(article);

@@ -1,6 +1,7 @@
 #include "catalogue/ToolRecord.h"
 
 #include "core/StorableText.h"
+#include "core/TextCut.h"
 #include "data/DbQuery.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ std::optional<qint64> IntegerOrNull(const QString& text)
 ToolRecord ToolRecordFrom(const FilterState& s)
 {
     ToolRecord r;
-    r.Article = StorableText(s.article).trimmed().left(100);
+    r.Article = CutAtCharacter(StorableText(s.article).trimmed(), 100);
     r.TipId = s.tipId.trimmed().toLongLong();
     r.D = FloatOrNull(s.D);
     r.FL = FloatOrNull(s.FL);

@@ -10,6 +10,7 @@
 #include "core/LogError.h"
 #include "core/Messages.h"
 #include "core/TConfig.h"
+#include "data/RowCount.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "staff/FUser.h"
@@ -395,27 +396,14 @@ void TEmployeesPage::mniUserDeleteClick()
                         QStringLiteral("This user cannot be deleted.")));
         return;
     }
-    qint64 issued = 0;
-    TDbQuery& count = dm1->fdq1;
-    try {
-        count.close();
-        count.setSql(
-            QStringLiteral("SELECT COUNT(VidanoId) AS Cnt FROM tools_vidano WHERE OperatorId=:pOperatorId"));
-        count.setInteger(QStringLiteral("pOperatorId"), userId);
-        count.open();
-        if (count.isEmpty()) {
-            count.close();
-            LogError(QStringLiteral("{58F6B94B-832D-4D4A-9A4E-17485BCADCEB}"), true);
-            return;
-        }
-        issued = count.asInteger(QStringLiteral("Cnt"));
-        count.close();
-    } catch (...) {
-        count.close();
-        LogError(QStringLiteral("{B9B48E54-B0E3-42EE-9F1B-13093FF973D2}"), true);
+    const std::optional<qint64> issued = CountRows(
+        dm1->fdq1,
+        QStringLiteral("SELECT COUNT(VidanoId) AS Cnt FROM tools_vidano WHERE OperatorId=:pOperatorId"),
+        {{QStringLiteral("pOperatorId"), userId}}, QStringLiteral("{58F6B94B-832D-4D4A-9A4E-17485BCADCEB}"),
+        QStringLiteral("{B9B48E54-B0E3-42EE-9F1B-13093FF973D2}"));
+    if (!issued)
         return;
-    }
-    if (issued > 0) {
+    if (*issued > 0) {
         if (AskYesNo(Msg(QStringLiteral("Нельзя удалить сотрудника за которым числится инструмент.\r\n"
                                         "Хотите принять решения по инструменту сейчас?"),
                          QStringLiteral("You cant delete an employee who is assigned a tool.\r\n"

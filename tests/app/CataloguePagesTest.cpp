@@ -1,3 +1,4 @@
+#include "CollectedWarnings.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 
@@ -51,19 +52,9 @@ protected:
     }
 };
 
-QStringList modelWarnings;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        modelWarnings << message;
-}
-
 TEST_F(CataloguePagesTest, ColumnsFollowTheFieldListAndMissingFieldsLeaveGaps)
 {
-    modelWarnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
-    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const CollectedWarnings warnings;
     QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     pages()->pgcToolsChange();
     model()->cycleSort(model()->columnOf(QStringLiteral("Article")));
@@ -76,7 +67,7 @@ TEST_F(CataloguePagesTest, ColumnsFollowTheFieldListAndMissingFieldsLeaveGaps)
         EXPECT_LE(width, 412) << field;
     }
     EXPECT_TRUE(ui().dbgrdhTools->isColumnHidden(model()->columnOf(QStringLiteral("ToolId"))));
-    EXPECT_EQ(modelWarnings, QStringList()); // the model tester found nothing
+    EXPECT_EQ(warnings.list(), QStringList()); // the model tester found nothing
 }
 
 TEST_F(CataloguePagesTest, TitleClicksCycleTheSortAndANewQueryClearsIt)

@@ -1,3 +1,4 @@
+#include "CollectedWarnings.h"
 #include "Fixtures.h"
 #include "QtPrinters.h"
 
@@ -554,6 +555,7 @@ TEST_F(EmployeesTest, ClickedRowShowsItsDetailsAndEveryIssue)
     EXPECT_EQ(ui().lstUserInfo->topLevelItem(3)->text(1), QStringLiteral("Участок заточки"));
 
     DbGridModel* tools = page->userToolsModel();
+    const CollectedWarnings warnings;
     QAbstractItemModelTester tester(tools, QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_EQ(tools->rowCount(), 2); // the same tool issued twice: two rows
     EXPECT_EQ(visibleTitles(ui().dbgrdhUserTools), (QStringList{"Артикул", "Тип", "Дата", "Кол-во"}));
@@ -564,6 +566,7 @@ TEST_F(EmployeesTest, ClickedRowShowsItsDetailsAndEveryIssue)
                                   DisplayText(QStringLiteral("2026-02-05"))}));
     EXPECT_EQ(tools->index(0, tools->columnOf(QStringLiteral("Article"))).data().toString(),
               QStringLiteral("KV-01-000001"));
+    EXPECT_EQ(warnings.list(), QStringList()); // the model tester found nothing
 }
 
 TEST_F(EmployeesTest, InformationViewIsRememberedAcrossRestarts)
@@ -586,6 +589,7 @@ TEST_F(EmployeesTest, InformationViewIsRememberedAcrossRestarts)
 TEST_F(EmployeesTest, ThirdTitleClickRestoresTheQueryOrder)
 {
     search(QString());
+    const CollectedWarnings warnings;
     QAbstractItemModelTester tester(users(), QAbstractItemModelTester::FailureReportingMode::Warning);
     const QStringList unsorted = listed();
     click(kVolkov);
@@ -610,6 +614,7 @@ TEST_F(EmployeesTest, ThirdTitleClickRestoresTheQueryOrder)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
     EXPECT_EQ(listed(), unsorted);
     EXPECT_EQ(currentName(), kVolkov);
+    EXPECT_EQ(warnings.list(), QStringList()); // the model tester found nothing
 }
 
 TEST_F(EmployeesTest, DeleteIsRefusedForTheAdministratorAndWhileToolsAreIssued)

@@ -4,6 +4,7 @@
 #include "catalogue/ClearControl.h"
 #include "catalogue/FilterPanel.h"
 #include "catalogue/ToolRecord.h"
+#include "catalogue/ToolStatements.h"
 #include "core/Dialogs.h"
 #include "core/LogError.h"
 #include "core/Messages.h"
@@ -197,27 +198,18 @@ qint64 TToolEditor::SaveTool(bool add)
                        QStringLiteral("Change the tool?\r\nArticle: ") + record.Article +
                            QStringLiteral("\r\nType: ") + tip);
         try {
-            q.close();
-            q.setSql(QStringLiteral("SELECT ToolId, Article FROM tools_sklad WHERE Article=:pArticle AND "
-                                    "ToolId<>:pToolId"));
-            q.setString(QStringLiteral("pArticle"), record.Article);
-            q.setInteger(QStringLiteral("pToolId"), toolId);
-            q.open();
-            if (!q.isEmpty()) {
-                const QString other = q.asString(QStringLiteral("ToolId"));
-                q.close();
-                ShowMessage(
-                    Msg(QStringLiteral("В каталоге уже существует инструмент с таким артикулом но с другим "
-                                       "Id.\r\nАртикул должен быть уникальным.\r\nАртикул: ") +
-                            record.Article + QStringLiteral("\r\nToolId текущий: ") +
-                            QString::number(toolId) + QStringLiteral("\r\nToolId в базе: ") + other,
-                        QStringLiteral("A tool with the same article already exists in the catalog, but with "
-                                       "a different Id.\r\nThe article must be unique.\r\nArticle: ") +
-                            record.Article + QStringLiteral("\r\nToolId current: ") +
-                            QString::number(toolId) + QStringLiteral("\r\nToolId in base: ") + other));
+            if (const std::optional<qint64> other = ArticleOwner(q, record.Article, toolId)) {
+                ShowMessage(Msg(
+                    QStringLiteral("В каталоге уже существует инструмент с таким артикулом но с другим "
+                                   "Id.\r\nАртикул должен быть уникальным.\r\nАртикул: ") +
+                        record.Article + QStringLiteral("\r\nToolId текущий: ") + QString::number(toolId) +
+                        QStringLiteral("\r\nToolId в базе: ") + QString::number(*other),
+                    QStringLiteral("A tool with the same article already exists in the catalog, but with "
+                                   "a different Id.\r\nThe article must be unique.\r\nArticle: ") +
+                        record.Article + QStringLiteral("\r\nToolId current: ") + QString::number(toolId) +
+                        QStringLiteral("\r\nToolId in base: ") + QString::number(*other)));
                 return 0;
             }
-            q.close();
         } catch (...) {
             q.close();
             LogError(QStringLiteral("{56E92518-A6B3-4463-82C9-0A93C5601712}"), true);
@@ -229,23 +221,16 @@ qint64 TToolEditor::SaveTool(bool add)
                        QStringLiteral("Add a tool?\r\nArticle: ") + record.Article +
                            QStringLiteral("\r\nType: ") + tip);
         try {
-            q.close();
-            q.setSql(QStringLiteral("SELECT ToolId, Article FROM tools_sklad WHERE Article=:pArticle"));
-            q.setString(QStringLiteral("pArticle"), record.Article);
-            q.open();
-            if (!q.isEmpty()) {
-                const QString other = q.asString(QStringLiteral("ToolId"));
-                q.close();
-                ShowMessage(
-                    Msg(QStringLiteral("В каталоге уже существует инструмент с таким артикулом.\r\nАртикул "
-                                       "должен быть уникальным.\r\nАртикул: ") +
-                            record.Article + QStringLiteral("\r\nToolId в базе: ") + other,
-                        QStringLiteral("A tool with such an article already exists in the catalog.\r\nThe "
-                                       "article must be unique.\r\nArticle: ") +
-                            record.Article + QStringLiteral("\r\nToolId in base: ") + other));
+            if (const std::optional<qint64> other = ArticleOwner(q, record.Article, 0)) {
+                ShowMessage(Msg(
+                    QStringLiteral("В каталоге уже существует инструмент с таким артикулом.\r\nАртикул "
+                                   "должен быть уникальным.\r\nАртикул: ") +
+                        record.Article + QStringLiteral("\r\nToolId в базе: ") + QString::number(*other),
+                    QStringLiteral("A tool with such an article already exists in the catalog.\r\nThe "
+                                   "article must be unique.\r\nArticle: ") +
+                        record.Article + QStringLiteral("\r\nToolId in base: ") + QString::number(*other)));
                 return 0;
             }
-            q.close();
         } catch (...) {
             q.close();
             LogError(QStringLiteral("{6CEC8ACE-08F8-4911-BA78-7FEDF49F4EB1}"), true);

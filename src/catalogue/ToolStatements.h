@@ -1,0 +1,12 @@
+#pragma once
+
+#include "catalogue/ToolRecord.h"
+
+#include <optional>
+
+class TDbQuery;
+
+// The ToolId of another tool that already has this article (letter case
+// ignored, as the engine compares), leaving out exceptToolId (0 for none).
+// The query is left closed; a failing statement throws.
+std::optional<qint64> ArticleOwner(TDbQuery& query, const QString& article, qint64 exceptToolId);

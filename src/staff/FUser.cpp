@@ -10,6 +10,7 @@
 #include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "data/UserRights.h"
+#include "staff/EmployeeStatements.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -345,18 +346,8 @@ bool TfrmUser::loginTaken(const QString& login, bool adding)
         return false; // any number of employees may have no login
     TDbQuery& q = dm1->fdq1;
     try {
-        q.close();
-        if (adding) {
-            q.setSql(QStringLiteral("SELECT UserId FROM sotrudniki WHERE ULogin=:pULogin"));
-        } else {
-            q.setSql(
-                QStringLiteral("SELECT UserId FROM sotrudniki WHERE ULogin=:pULogin AND UserId <> :pUserId"));
-            q.setInteger(QStringLiteral("pUserId"), FUserId);
-        }
-        q.setString(QStringLiteral("pULogin"), login);
-        q.open();
-        const bool taken = !q.isEmpty();
-        q.close();
+        const bool taken =
+            LoginOwner(q, login, adding ? std::nullopt : std::optional<qint64>(FUserId)).has_value();
         if (taken)
             ShowMessage(Msg(QStringLiteral("Такой логин уже существует. Выберите другой логин."),
                             QStringLiteral("Such a login already exists. Choose a different username.")));

@@ -10,7 +10,7 @@
 #include "core/LogError.h"
 #include "core/TConfig.h"
 #include "data/FieldLists.h"
-#include "data/RowCount.h"
+#include "data/ScratchStatements.h"
 #include "data/Tdm1.h"
 
 #include <QAction>
@@ -477,10 +477,6 @@ struct EmployeeList {
 void loadEmployeeList(const EmployeeList& list, QComboBox* names, QComboBox* ids)
 {
     TDbQuery& q = dm1->fdq1;
-    auto bind = [&] {
-        for (const auto& [name, value] : list.parameters)
-            q.setInteger(QLatin1String(name), value);
-    };
     IntegerParameters parameters;
     for (const auto& [name, value] : list.parameters)
         parameters.emplace_back(QLatin1String(name), value);
@@ -491,25 +487,24 @@ void loadEmployeeList(const EmployeeList& list, QComboBox* names, QComboBox* ids
         return;
     if (ids->count() == *count + 1)
         return; // the lists are current
+    std::vector<EmployeeName> employees;
     try {
-        const QSignalBlocker nameBlocker(names);
-        names->clear();
-        ids->clear();
-        names->addItem(QString());
-        ids->addItem(QStringLiteral("0"));
-        q.setSql(QLatin1String(list.listSql));
-        bind();
-        q.open();
-        for (; !q.eof(); q.next()) {
-            names->addItem(q.asString(QStringLiteral("UFIO")));
-            ids->addItem(q.asString(QStringLiteral("UserId")));
-        }
-        q.close();
-        names->setCurrentIndex(-1);
+        employees = ReadEmployeeNames(q, QLatin1String(list.listSql), parameters);
     } catch (...) {
         q.close();
         LogError(QLatin1String(list.refillFailId), true);
+        return;
     }
+    const QSignalBlocker nameBlocker(names);
+    names->clear();
+    ids->clear();
+    names->addItem(QString());
+    ids->addItem(QStringLiteral("0"));
+    for (const EmployeeName& employee : employees) {
+        names->addItem(employee.name);
+        ids->addItem(employee.id);
+    }
+    names->setCurrentIndex(-1);
 }
 
 } // namespace

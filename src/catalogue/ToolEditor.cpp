@@ -10,7 +10,7 @@
 #include "core/Messages.h"
 #include "core/TConfig.h"
 #include "data/DbQuery.h"
-#include "data/RowCount.h"
+#include "data/ScratchStatements.h"
 #include "data/Tdm1.h"
 
 #include <QAbstractButton>

@@ -10,7 +10,7 @@
 #include "core/LogError.h"
 #include "core/Messages.h"
 #include "core/TConfig.h"
-#include "data/RowCount.h"
+#include "data/ScratchStatements.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "staff/FUser.h"

@@ -1,4 +1,4 @@
-#include "data/RowCount.h"
+#include "data/ScratchStatements.h"
 
 #include "core/LogError.h"
 #include "data/DbQuery.h"
@@ -25,4 +25,19 @@ std::optional<qint64> CountRows(TDbQuery& query, const QString& sql, const Integ
         LogError(failId, true);
         return std::nullopt;
     }
+}
+
+std::vector<EmployeeName> ReadEmployeeNames(TDbQuery& query, const QString& sql,
+                                            const IntegerParameters& parameters)
+{
+    query.close();
+    query.setSql(sql);
+    for (const auto& [name, value] : parameters)
+        query.setInteger(name, value);
+    query.open();
+    std::vector<EmployeeName> names;
+    for (; !query.eof(); query.next())
+        names.push_back({query.asString(QStringLiteral("UserId")), query.asString(QStringLiteral("UFIO"))});
+    query.close();
+    return names;
 }

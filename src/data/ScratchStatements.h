@@ -8,6 +8,8 @@
 
 class TDbQuery;
 
+// Small statements on the scratch query, shared by the forms.
+
 // Integer parameters of a statement, by name.
 using IntegerParameters = std::vector<std::pair<QString, qint64>>;
 
@@ -16,3 +18,12 @@ using IntegerParameters = std::vector<std::pair<QString, qint64>>;
 // fails failId (both shown), and returns nothing.
 std::optional<qint64> CountRows(TDbQuery& query, const QString& sql, const IntegerParameters& parameters,
                                 const QString& noRowId, const QString& failId);
+
+// UserId (as text) and UFIO of each row of an employees statement, in its
+// order. The query is left closed; a failing statement throws.
+struct EmployeeName {
+    QString id;
+    QString name;
+};
+std::vector<EmployeeName> ReadEmployeeNames(TDbQuery& query, const QString& sql,
+                                            const IntegerParameters& parameters);

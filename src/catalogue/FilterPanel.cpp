@@ -11,6 +11,7 @@
 #include "core/TConfig.h"
 #include "data/FieldLists.h"
 #include "data/ScratchStatements.h"
+#include "data/TUser.h"
 #include "data/Tdm1.h"
 
 #include <QAction>
@@ -516,7 +517,9 @@ void TFilterPanel::LoadOperatorList()
          "UStatusId=:pUStatusId2 OR UStatusId=:pUStatusId3) AND UShow=TRUE",
          "SELECT UserId, UFIO FROM sotrudniki WHERE (UStatusId=:pUStatusId1 OR UStatusId=:pUStatusId2 OR "
          "UStatusId=:pUStatusId3) AND UShow=TRUE ORDER BY UFIO",
-         {{"pUStatusId1", 0}, {"pUStatusId2", 1}, {"pUStatusId3", 2}},
+         {{"pUStatusId1", int(UserStatus::Operator)},
+          {"pUStatusId2", int(UserStatus::Storekeeper)},
+          {"pUStatusId3", int(UserStatus::Technologist)}},
          "{2D24F3C7-B7F3-46FD-88A2-99E69EB3C092}",
          "{BF7A3E6D-36CB-4896-B1AC-6EC641EDE43B}",
          "{B7DAEB45-CF04-4EA0-86F6-2901C816603F}"},
@@ -528,7 +531,7 @@ void TFilterPanel::LoadKladovshikList()
     loadEmployeeList(
         {"SELECT COUNT(UserId) AS Cnt FROM sotrudniki WHERE UStatusId=:pUStatusId AND UShow=TRUE",
          "SELECT UserId, UFIO FROM sotrudniki WHERE UStatusId=:pUStatusId AND UShow=TRUE ORDER BY UFIO",
-         {{"pUStatusId", 1}},
+         {{"pUStatusId", int(UserStatus::Storekeeper)}},
          "{DAA05396-F574-499B-972A-97D7C9609628}",
          "{278E1235-C9A1-4759-9977-58EF5C5A953A}",
          "{D33F5E05-2C65-4DC9-A520-219D8A27145D}"},

@@ -3,6 +3,7 @@
 #include "ui_FilterPanels.h"
 
 #include "catalogue/ClearControl.h"
+#include "catalogue/ComboItems.h"
 #include "catalogue/KeyFilters.h"
 #include "catalogue/MyInputValidator.h"
 #include "core/Clock.h"
@@ -423,9 +424,7 @@ void TFilterPanel::ArticleExit()
     const QString text = c.cbbArticle->currentText().trimmed();
     if (text.size() <= 4 || c.cbbArticle->findText(text, Qt::MatchFixedString) >= 0)
         return;
-    QStringList items;
-    for (int i = 0; i < c.cbbArticle->count(); ++i)
-        items << c.cbbArticle->itemText(i);
+    QStringList items = ComboItems(c.cbbArticle);
     KeepFirstItems(&items, historySize());
     items.prepend(text);
     const QSignalBlocker blocker(c.cbbArticle);
@@ -457,10 +456,7 @@ void TFilterPanel::SaveArticleHistory(const QString& fileName) const
 {
     if (!c.mniArticleHistori->isChecked())
         return;
-    QStringList items;
-    for (int i = 0; i < c.cbbArticle->count(); ++i)
-        items << c.cbbArticle->itemText(i);
-    SaveListFile(fileName, items);
+    SaveListFile(fileName, ComboItems(c.cbbArticle));
 }
 
 namespace

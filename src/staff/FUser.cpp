@@ -2,6 +2,7 @@
 
 #include "ui_FUser.h"
 
+#include "catalogue/ComboItems.h"
 #include "catalogue/KeyFilters.h"
 #include "core/Dialogs.h"
 #include "core/ListFiles.h"
@@ -32,13 +33,6 @@ void setItems(QComboBox* box, QStringList items)
     box->setEditText(text);
 }
 
-QStringList items(const QComboBox* box)
-{
-    QStringList list;
-    for (int i = 0; i < box->count(); ++i)
-        list << box->itemText(i);
-    return list;
-}
 } // namespace
 
 bool MayManageEmployees(const TUser* user)
@@ -422,9 +416,9 @@ void TfrmUser::extendList(QComboBox* box, const QString& text, const QString& fi
 {
     if (text.size() <= 2 || box->findText(text, Qt::MatchFixedString) >= 0)
         return;
-    QStringList list = items(box);
+    QStringList list = ComboItems(box);
     KeepLastItems(&list, kListLimit);
     list << text;
     setItems(box, list);
-    SaveListFile(fileName, items(box));
+    SaveListFile(fileName, ComboItems(box));
 }

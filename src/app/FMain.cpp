@@ -4,6 +4,7 @@
 
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
+#include "app/StockCommands.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
@@ -53,6 +54,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     createFilterPanel();
     createCataloguePages();
     createToolEditor();
+    ConnectStockCommands(*this);
     FEmployees = new TEmployeesPage(ui->pmUsers, ui->pmUserInfo, ui->tsUsers);
     ui->layUsers->addWidget(FEmployees);
     connect(FEmployees, &TEmployeesPage::showIssuedTools, this, &TfrmMain::ShowIssuedToolsOf);

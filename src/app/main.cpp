@@ -1,7 +1,9 @@
 #include "app/FMain.h"
 #include "app/QtDialogs.h"
 #include "core/ProgramDir.h"
+#include "core/TConfig.h"
 #include "data/FirstInstall.h"
+#include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "scan/FQRCode.h"
 #include "staff/FLogin.h"
@@ -89,10 +91,10 @@ int main(int argc, char* argv[])
     frmMain = new TfrmMain();
     frmLogin = new TfrmLogin(frmMain);
     frmUser = new TfrmUser(frmMain);
-    frmSkladVidacha = new TfrmSkladVidacha(frmMain);
-    frmVidanoVozvrat = new TfrmVidanoVozvrat(frmMain);
-    frmSkladPostuplenie = new TfrmSkladPostuplenie(frmMain);
-    frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(frmMain);
+    frmSkladVidacha = new TfrmSkladVidacha(*dm1, *Config, *CurrentUser, frmMain);
+    frmVidanoVozvrat = new TfrmVidanoVozvrat(*dm1, *Config, *CurrentUser, frmMain);
+    frmSkladPostuplenie = new TfrmSkladPostuplenie(*dm1, *Config, frmMain);
+    frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(*dm1, *Config, *CurrentUser, frmMain);
     frmQRCode = new TfrmQRCode(frmMain);
     frmMain->showMaximized();
     const int result = app->exec();

@@ -98,7 +98,6 @@ void TfrmVidanoVozvrat::applyTarget(ReturnTarget target)
                              {QStringLiteral("Списать"), QStringLiteral("Write off")}};
     ui->btnVernut->setText(LangText(FConfig, captions[int(target)]));
     ui->btnVernut->setFixedHeight(store ? 62 : 27);
-    ui->grpTool->setFixedHeight(store ? 308 : 273);
     setFixedHeight(store ? 487 : 452);
     ui->edtKolvoVernut->setFocus();
 }

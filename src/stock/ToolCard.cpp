@@ -8,7 +8,6 @@
 
 #include <QActionGroup>
 #include <QMenu>
-#include <QScrollBar>
 
 namespace
 {
@@ -104,8 +103,6 @@ void TToolCard::ShowToolCard(const TDbQuery* query)
         item->setSizeHint(0, QSize(0, 26));
     }
     ui->mmoToolInfo->setPlainText(memo.join(QLatin1Char('\n')));
-    // A vertical scroll bar only when the lines do not fit.
-    const int visibleLines = ui->mmoToolInfo->viewport()->height() / ui->mmoToolInfo->fontMetrics().height();
-    ui->mmoToolInfo->setVerticalScrollBarPolicy(int(memo.size()) + 1 < visibleLines ? Qt::ScrollBarAlwaysOff
-                                                                                    : Qt::ScrollBarAlwaysOn);
+    // Long lines wrap, so only a vertical scroll bar, and only when the lines do not fit.
+    ui->mmoToolInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }

@@ -8,6 +8,7 @@
 #include "scan/FQRCode.h"
 #include "staff/FLogin.h"
 #include "staff/FUser.h"
+#include "stock/DemoHistory.h"
 #include "stock/FPeretochkaVozvrat.h"
 #include "stock/FSkladPostuplenie.h"
 #include "stock/FSkladVidacha.h"
@@ -30,7 +31,12 @@ int createDatabase(const QString& path, const QString& demo)
         QTextStream(stderr) << "--demo needs a number of tools, not \"" << demo << "\"" << Qt::endl;
         return 2;
     }
-    const QString error = CreateDatabaseFile(path, demoTools);
+    // A demo store also gets a history of movements, so every page has rows.
+    const QString error =
+        demoTools > 0
+            ? CreateDatabaseFile(path, demoTools,
+                                 [demoTools](TDbConnection& con) { AddDemoHistory(con, demoTools); })
+            : CreateDatabaseFile(path);
     if (!error.isEmpty()) {
         QTextStream(stderr) << error << Qt::endl;
         return 1;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/KeyedList.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class TDbConnection;
+
+// The tool lookups of scans that arrive off the user-interface thread (phone
+// requests, webcam decodes). They never touch the program's own connection:
+// each lookup borrows a connection of its own to the same database file, so
+// lookups on several threads and the user-interface thread's statements
+// never share a handle. Safe on any thread.
+class TScanLookups
+{
+public:
+    TScanLookups();
+    ~TScanLookups();
+
+    // The database file and the information fields per type in force; set
+    // on the user-interface thread after each connection and login.
+    void SetDatabaseFile(const QString& fileName);
+    void SetFieldsInInfo(const KeyedList& fieldsInInfoByTipId);
+
+    QString ArticleByCode(const QString& text);
+    QString ToolInfoByCode(const QString& text);
+
+private:
+    std::unique_ptr<TDbConnection> borrow(QString* fileName);
+    void giveBack(std::unique_ptr<TDbConnection> connection);
+
+    std::mutex FMutex;
+    QString FFileName;
+    KeyedList FFieldsInInfo;
+    std::vector<std::unique_ptr<TDbConnection>> FIdle;
+};

@@ -4,6 +4,7 @@
 
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
+#include "app/ScanCommands.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
@@ -254,20 +255,22 @@ void TfrmMain::FormCreate()
     CurrentUser = new TUser();
     CurrentUser->Clear();
     Config = new TConfig();
-    // The machine's addresses are recorded here once the phone server exists.
+    FScan = new TScanCommands(*this, *ui, *FFilter, *FPages, *dm1, *Config);
+    FScan->RecordLocalAddresses();
     if (!ConnectDatabase(false)) {
         setStatusText(0, QString());
         return;
     }
     setStatusText(0, QStringLiteral("Connected"));
-    // Archiving of idle tools and the scan sources (serial scanner, phone
-    // server, webcam) start here, in this order, once they exist.
+    // Archiving of idle tools runs here, before the scan sources, once it exists.
+    FScan->StartScanSources();
 }
 
 void TfrmMain::mniLoginClick()
 {
     ui->pnlMain->hide();
     setStatusText(1, QString());
+    FScan->RecordLocalAddresses();
     if (!ConnectDatabase(false)) {
         setStatusText(0, QString());
         return;
@@ -284,7 +287,7 @@ void TfrmMain::mniLoginClick()
     FFilter->HideFilterPanels(true, true);
     FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(0));
     LoadMainOptions();
-    // The webcam menu is rebuilt here once webcam scanning exists.
+    FScan->AfterLogin();
     {
         // One page change below runs the query; switching the pages must not run it as well.
         const QSignalBlocker mainBlocker(ui->pgcMain);
@@ -392,8 +395,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::FormDestroy()
 {
-    // The serial scanner, the phone server and the webcam stop here, in this
-    // order, once they exist.
+    delete FScan; // serial scanner, phone server, webcam, in this order
+    FScan = nullptr;
 }
 
 void TfrmMain::mniToolInfoViewTextClick()
@@ -422,5 +425,15 @@ void TfrmMain::mniUserInfoViewTableClick()
 
 void TfrmMain::mniSerchWebScanClick()
 {
-    ui->btnSerchWebScan->setVisible(ui->mniSerchWebScan->isChecked());
+    FScan->mniSerchWebScanClick();
+}
+
+void TfrmMain::SetCodeScanWaiter(ICodeScanWaiter* waiter)
+{
+    FScan->SetCodeScanWaiter(waiter);
+}
+
+void TfrmMain::StopWebScan()
+{
+    FScan->StopWebScan();
 }

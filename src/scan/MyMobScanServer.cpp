@@ -60,6 +60,10 @@ bool TScanServer::Start(int port)
             throw std::runtime_error("bind");
         FHttpServer = std::move(server);
         FListenThread = std::thread([server = FHttpServer.get()] { server->listen_after_bind(); });
+        // The library's stop() does nothing until the listening loop runs, so a
+        // stop right after the start would leave the loop waiting for ever.
+        for (int waited = 0; !FHttpServer->is_running() && waited < 5000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         FActiv = true;
         return true;
     } catch (...) {

@@ -22,8 +22,9 @@ protected:
         createDatabase();
         connection.open(path(QStringLiteral("kervala.mdb")), kDatabasePassword, false);
         TDbQuery insert(&connection);
-        insert.setSql(QStringLiteral("INSERT INTO tools_sklad (ToolId, Article, TipId, D, Z, Comment, QRCode) "
-                                     "VALUES (:pId, :pArticle, :pTip, :pD, :pZ, :pComment, :pCode)"));
+        insert.setSql(
+            QStringLiteral("INSERT INTO tools_sklad (ToolId, Article, TipId, D, Z, Comment, QRCode) "
+                           "VALUES (:pId, :pArticle, :pTip, :pD, :pZ, :pComment, :pCode)"));
         const struct {
             int id;
             const char* article;
@@ -48,8 +49,9 @@ protected:
             insert.setString(QStringLiteral("pCode"), r.code ? QString::fromUtf8(r.code) : QString());
             insert.execSql();
         }
-        fields.setValue(QStringLiteral("1"),
-                        QStringLiteral("Article=Артикул, Z=Зубья, d = Диаметр ,Comment=Комментарий, Missing=Нет"));
+        fields.setValue(
+            QStringLiteral("1"),
+            QStringLiteral("Article=Артикул, Z=Зубья, d = Диаметр ,Comment=Комментарий, Missing=Нет"));
     }
 
     void TearDown() override
@@ -65,11 +67,10 @@ protected:
 TEST_F(ScanLookupsTest, ArticleByToolNumberOrStoredCode)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1", "A-1"},     {"01", "A-1"},    {"  1", "A-1"}, {"CODE-1", "A-1"}, {"code-1", "A-1"},
-        {"0123", "T-123"}, {"x7B", "T-123"},
-        {"5", "F-5"}, // tool 5, not the tool whose code is "5"
-        {"SHARED", "F-5"}, // the first row of two carrying the code
-        {"1 ", ""},   {"0", ""},        {"", ""},       {"nothing", ""},   {"999", ""},
+        {"1", "A-1"},      {"01", "A-1"},    {"  1", "A-1"}, {"CODE-1", "A-1"}, {"code-1", "A-1"},
+        {"0123", "T-123"}, {"x7B", "T-123"}, {"5", "F-5"}, // tool 5, not the tool whose code is "5"
+        {"SHARED", "F-5"},                                 // the first row of two carrying the code
+        {"1 ", ""},        {"0", ""},        {"", ""},       {"nothing", ""},   {"999", ""},
     };
     for (const auto& [text, article] : cases)
         EXPECT_EQ(GetArticleByCode(connection, QString::fromUtf8(text)), QString::fromUtf8(article)) << text;
@@ -96,8 +97,9 @@ TEST_F(ScanLookupsTest, FailedQueriesAreReportedWithTheirIdentifiers)
     EXPECT_EQ(GetToolInfoByCode(closed, QStringLiteral("1"), fields), QString());
     EXPECT_EQ(GetToolInfoByCode(closed, QStringLiteral("CODE"), fields), QString());
     const QString log = readFile(QStringLiteral("Err.log"));
-    for (const char* id : {"{152828B5-EDA0-4932-80BA-D0BF4F6A0447}", "{5CBDED4F-2209-40FB-AF8D-6B5FCC687E88}",
-                           "{CDCAEE89-C17D-49F2-8465-37A2BCDDF975}", "{FB972C82-D991-4A2B-881A-FCC2DB08AF1D}"})
+    for (const char* id :
+         {"{152828B5-EDA0-4932-80BA-D0BF4F6A0447}", "{5CBDED4F-2209-40FB-AF8D-6B5FCC687E88}",
+          "{CDCAEE89-C17D-49F2-8465-37A2BCDDF975}", "{FB972C82-D991-4A2B-881A-FCC2DB08AF1D}"})
         EXPECT_TRUE(log.contains(QLatin1String(id))) << id;
     EXPECT_EQ(dialogs.boxes.size(), 4u);
 }
@@ -114,7 +116,8 @@ TEST_F(ScanLookupsTest, LookupsOnManyThreadsUseConnectionsOfTheirOwn)
             for (int i = 0; i < 50; ++i) {
                 if (lookups.ArticleByCode(QStringLiteral("CODE-1")) != QStringLiteral("A-1"))
                     ++wrong;
-                if (!lookups.ToolInfoByCode(QStringLiteral("123")).startsWith(QStringLiteral("\"Артикул: T-123\"")))
+                if (!lookups.ToolInfoByCode(QStringLiteral("123"))
+                         .startsWith(QStringLiteral("\"Артикул: T-123\"")))
                     ++wrong;
             }
         });

@@ -29,23 +29,20 @@ TEST_P(ScanToolNumberTest, ReadsTheWholeText)
         EXPECT_EQ(number.value_or(0), c.toolId) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScanToolNumberTest,
-                         ::testing::Values(NumberCase{"123", 123}, NumberCase{"0123", 123}, NumberCase{"  42", 42},
-                                           NumberCase{"+7", 7}, NumberCase{"-5", -5}, NumberCase{"$1F", 31},
-                                           NumberCase{"x1F", 31}, NumberCase{"X1f", 31}, NumberCase{"0x1F", 31},
-                                           NumberCase{"0X10", 16}, NumberCase{"-$10", -16},
-                                           NumberCase{"2147483647", 2147483647},
-                                           NumberCase{"-2147483648", -2147483647 - 1},
-                                           // stored codes
-                                           NumberCase{"0", 0}, NumberCase{"000", 0}, NumberCase{"$0", 0},
-                                           NumberCase{"", 0}, NumberCase{" ", 0}, NumberCase{"-", 0},
-                                           NumberCase{"$", 0}, NumberCase{"0x", 0}, NumberCase{"12 ", 0},
-                                           NumberCase{"\t12", 0}, NumberCase{"12\r", 0}, NumberCase{"1 2", 0},
-                                           NumberCase{"2147483648", 0}, NumberCase{"-2147483649", 0},
-                                           NumberCase{"$100000000", 0}, NumberCase{"99999999999999999999", 0},
-                                           NumberCase{"1e3", 0}, NumberCase{"12.5", 0}, NumberCase{"+-1", 0},
-                                           NumberCase{"KV-12", 0}, NumberCase{"0x1G", 0},
-                                           NumberCase{"١٢", 0} /* non-ASCII digits */));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScanToolNumberTest,
+    ::testing::Values(
+        NumberCase{"123", 123}, NumberCase{"0123", 123}, NumberCase{"  42", 42}, NumberCase{"+7", 7},
+        NumberCase{"-5", -5}, NumberCase{"$1F", 31}, NumberCase{"x1F", 31}, NumberCase{"X1f", 31},
+        NumberCase{"0x1F", 31}, NumberCase{"0X10", 16}, NumberCase{"-$10", -16},
+        NumberCase{"2147483647", 2147483647}, NumberCase{"-2147483648", -2147483647 - 1},
+        // stored codes
+        NumberCase{"0", 0}, NumberCase{"000", 0}, NumberCase{"$0", 0}, NumberCase{"", 0}, NumberCase{" ", 0},
+        NumberCase{"-", 0}, NumberCase{"$", 0}, NumberCase{"0x", 0}, NumberCase{"12 ", 0},
+        NumberCase{"\t12", 0}, NumberCase{"12\r", 0}, NumberCase{"1 2", 0}, NumberCase{"2147483648", 0},
+        NumberCase{"-2147483649", 0}, NumberCase{"$100000000", 0}, NumberCase{"99999999999999999999", 0},
+        NumberCase{"1e3", 0}, NumberCase{"12.5", 0}, NumberCase{"+-1", 0}, NumberCase{"KV-12", 0},
+        NumberCase{"0x1G", 0}, NumberCase{"١٢", 0} /* non-ASCII digits */));
 
 TEST(ScanTextTest, TrimRemovesBlanksAndControlCharactersOnly)
 {
@@ -62,7 +59,8 @@ TEST(ScanTextTest, InformationItemsAreQuotedWithInnerQuotesDoubled)
     EXPECT_EQ(JoinQuotedItems({QStringLiteral("plain")}), QStringLiteral("plain"));
     EXPECT_EQ(JoinQuotedItems({QStringLiteral("Диаметр: 10"), QStringLiteral("Тип: \"А\", Б")}),
               QStringLiteral("\"Диаметр: 10\",\"Тип: \"\"А\"\", Б\""));
-    EXPECT_EQ(JoinQuotedItems({QStringLiteral("a,b"), QStringLiteral("c\td")}), QStringLiteral("\"a,b\",\"c\td\""));
+    EXPECT_EQ(JoinQuotedItems({QStringLiteral("a,b"), QStringLiteral("c\td")}),
+              QStringLiteral("\"a,b\",\"c\td\""));
 }
 
 struct DispatchCase {
@@ -89,17 +87,18 @@ TEST_P(DispatchTest, Decides)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DispatchTest,
-    ::testing::Values(
-        DispatchCase{"catalogue, switch on", "12", true, true, true, false, TScanStep::SelectTool},
-        DispatchCase{"switch off", "12", true, true, false, false, TScanStep::Drop},
-        DispatchCase{"employees page", "12", true, false, true, false, TScanStep::Drop},
-        DispatchCase{"another dialog open", "12", false, true, true, false, TScanStep::Drop},
-        DispatchCase{"code dialog waits (a visible form)", "12", false, true, true, true,
-                     TScanStep::ToCodeDialog},
-        DispatchCase{"code dialog waits, switch off", "A-1", false, true, false, true, TScanStep::ToCodeDialog},
-        DispatchCase{"code dialog waits on employees page", "A-1", false, false, false, true,
-                     TScanStep::ToCodeDialog},
-        DispatchCase{"empty text", "", true, true, true, true, TScanStep::Drop}),
+    ::testing::Values(DispatchCase{"catalogue, switch on", "12", true, true, true, false,
+                                   TScanStep::SelectTool},
+                      DispatchCase{"switch off", "12", true, true, false, false, TScanStep::Drop},
+                      DispatchCase{"employees page", "12", true, false, true, false, TScanStep::Drop},
+                      DispatchCase{"another dialog open", "12", false, true, true, false, TScanStep::Drop},
+                      DispatchCase{"code dialog waits (a visible form)", "12", false, true, true, true,
+                                   TScanStep::ToCodeDialog},
+                      DispatchCase{"code dialog waits, switch off", "A-1", false, true, false, true,
+                                   TScanStep::ToCodeDialog},
+                      DispatchCase{"code dialog waits on employees page", "A-1", false, false, false, true,
+                                   TScanStep::ToCodeDialog},
+                      DispatchCase{"empty text", "", true, true, true, true, TScanStep::Drop}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::to_string(info.index); });
 
 TEST(SerialFramingTest, DelimiterSettingsTranslate)

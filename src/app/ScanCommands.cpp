@@ -231,9 +231,8 @@ void TScanCommands::StartMobScanServer()
         FMobScanServer = std::make_unique<TScanServer>(static_cast<IScanRequestLookup&>(*this));
         connect(FMobScanServer.get(), &TScanServer::OnScanReceived, this, &TScanCommands::MobScanReceived);
     }
-    int port = ini().readInteger(QStringLiteral("MobScan"), QStringLiteral("Port"), 8081);
-    if (port < 8000 || port > 8999)
-        port = 8081;
+    const int port =
+        MobScanPortInRange(ini().readInteger(QStringLiteral("MobScan"), QStringLiteral("Port"), 8081));
     ini().writeInteger(QStringLiteral("MobScan"), QStringLiteral("Port"), port);
     if (!FMobScanServer->Start(port)) {
         TMsg msg{

@@ -29,6 +29,11 @@ void reuseAddressOnly(socket_t sock)
 
 } // namespace
 
+int MobScanPortInRange(int port)
+{
+    return port < 8000 || port > 8999 ? 8081 : port;
+}
+
 TScanServer::TScanServer(IScanRequestLookup& lookup, QObject* parent) : QObject(parent), FLookup(lookup)
 {
 }

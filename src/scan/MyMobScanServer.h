@@ -45,3 +45,6 @@ private:
     bool FActiv = false;
     int FPort = 0;
 };
+
+// The configured port when it lies in 8000 to 8999, else 8081.
+int MobScanPortInRange(int port);

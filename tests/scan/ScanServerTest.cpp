@@ -241,3 +241,16 @@ TEST_F(ScanServerTest, RequestsWhileTheServerIsFreedReachNoFreedObject)
 }
 
 } // namespace
+
+TEST(MobScanPortTest, PortsOutsideTheRangeBecome8081)
+{
+    for (const auto& [stored, used] : {std::pair{8000, 8000},
+                                       {8999, 8999},
+                                       {8617, 8617},
+                                       {80, 8081},
+                                       {9000, 8081},
+                                       {7999, 8081},
+                                       {0, 8081},
+                                       {-1, 8081}})
+        EXPECT_EQ(MobScanPortInRange(stored), used) << stored;
+}

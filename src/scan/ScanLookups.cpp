@@ -19,45 +19,53 @@ void TScanLookups::SetFieldsInInfo(const KeyedList& fieldsInInfoByTipId)
     FFieldsInInfo = fieldsInInfoByTipId;
 }
 
-// An idle connection, or a new one, open on the file in force (a failed open
+// A connection of its own with its prepared lookups.
+struct TScanLookups::Lookup {
+    TDbConnection connection;
+    std::unique_ptr<TToolLookupQueries> queries;
+};
+
+// An idle lookup, or a new one, open on the file in force (a failed open
 // leaves it closed, and the lookup's query then reports the failure).
-std::unique_ptr<TDbConnection> TScanLookups::borrow(QString* fileName)
+std::unique_ptr<TScanLookups::Lookup> TScanLookups::borrow()
 {
-    std::unique_ptr<TDbConnection> connection;
+    std::unique_ptr<Lookup> lookup;
+    QString fileName;
     {
         std::lock_guard lock(FMutex);
-        *fileName = FFileName;
+        fileName = FFileName;
         if (!FIdle.empty()) {
-            connection = std::move(FIdle.back());
+            lookup = std::move(FIdle.back());
             FIdle.pop_back();
         }
     }
-    if (!connection)
-        connection = std::make_unique<TDbConnection>();
-    if (!connection->connected() || connection->fileName() != *fileName) {
+    if (!lookup)
+        lookup = std::make_unique<Lookup>();
+    if (!lookup->connection.connected() || lookup->connection.fileName() != fileName) {
+        lookup->queries.reset();
         try {
-            connection->open(*fileName, kDatabasePassword, false);
+            lookup->connection.open(fileName, kDatabasePassword, false);
         } catch (...) {
-            connection->close();
+            lookup->connection.close();
         }
+        lookup->queries = std::make_unique<TToolLookupQueries>(&lookup->connection);
     }
-    return connection;
+    return lookup;
 }
 
-void TScanLookups::giveBack(std::unique_ptr<TDbConnection> connection)
+void TScanLookups::giveBack(std::unique_ptr<Lookup> lookup)
 {
     std::lock_guard lock(FMutex);
-    FIdle.push_back(std::move(connection));
+    FIdle.push_back(std::move(lookup));
 }
 
 QString TScanLookups::ArticleByCode(const QString& text)
 {
     if (text.isEmpty())
         return QString();
-    QString fileName;
-    std::unique_ptr<TDbConnection> connection = borrow(&fileName);
-    const QString article = GetArticleByCode(*connection, text);
-    giveBack(std::move(connection));
+    std::unique_ptr<Lookup> lookup = borrow();
+    const QString article = GetArticleByCode(*lookup->queries, text);
+    giveBack(std::move(lookup));
     return article;
 }
 
@@ -65,14 +73,13 @@ QString TScanLookups::ToolInfoByCode(const QString& text)
 {
     if (text.isEmpty())
         return QString();
-    QString fileName;
-    std::unique_ptr<TDbConnection> connection = borrow(&fileName);
     KeyedList fields;
     {
         std::lock_guard lock(FMutex);
         fields = FFieldsInInfo;
     }
-    const QString info = GetToolInfoByCode(*connection, text, fields);
-    giveBack(std::move(connection));
+    std::unique_ptr<Lookup> lookup = borrow();
+    const QString info = GetToolInfoByCode(*lookup->queries, text, fields);
+    giveBack(std::move(lookup));
     return info;
 }

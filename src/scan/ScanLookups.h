@@ -9,6 +9,7 @@
 #include <vector>
 
 class TDbConnection;
+struct TToolLookupQueries;
 
 // The tool lookups of scans that arrive off the user-interface thread (phone
 // requests, webcam decodes). They never touch the program's own connection:
@@ -30,11 +31,12 @@ public:
     QString ToolInfoByCode(const QString& text);
 
 private:
-    std::unique_ptr<TDbConnection> borrow(QString* fileName);
-    void giveBack(std::unique_ptr<TDbConnection> connection);
+    struct Lookup;
+    std::unique_ptr<Lookup> borrow();
+    void giveBack(std::unique_ptr<Lookup> lookup);
 
     std::mutex FMutex;
     QString FFileName;
     KeyedList FFieldsInInfo;
-    std::vector<std::unique_ptr<TDbConnection>> FIdle;
+    std::vector<std::unique_ptr<Lookup>> FIdle;
 };

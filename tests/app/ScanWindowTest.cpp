@@ -20,6 +20,9 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <atomic>
+#include <thread>
+
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -286,6 +289,30 @@ TEST_F(ScanWindowTest, WebcamMenuStartSelectAndAutoOff)
     EXPECT_TRUE(camera->started.isEmpty());
     EXPECT_TRUE(panel->isHidden());
     EXPECT_TRUE(ui().btnSerchWebScan->isHidden());
+}
+
+TEST_F(ScanWindowTest, TheWindowClosesWhilePhonesKeepSending)
+{
+    ui().mniSerchMobScan->setChecked(true);
+    std::atomic<bool> stop = false;
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> phones;
+    for (int i = 0; i < 8; ++i)
+        phones.emplace_back([&, p = port] {
+            while (!stop)
+                if (Get(p, "/scan?qrcode=12").status == 200)
+                    ++answered;
+        });
+    ASSERT_TRUE(pumpUntil([&] { return answered > 50; }));
+    // Scans are queued for the window when it goes.
+    frmLogin = nullptr;
+    login.reset();
+    window.reset();
+    pump(50);
+    stop = true;
+    for (std::thread& t : phones)
+        t.join();
+    EXPECT_EQ(Get(port, "/who_server").status, 0); // nobody listens any more
 }
 
 } // namespace

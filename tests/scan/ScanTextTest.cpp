@@ -15,6 +15,11 @@ struct NumberCase {
     int toolId; // 0: looked up as a stored code
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" -> " << c.toolId;
+}
+
 class ScanToolNumberTest : public ::testing::TestWithParam<NumberCase>
 {
 };
@@ -69,6 +74,11 @@ struct DispatchCase {
     bool noOtherForm, catalogue, switchOn, dialogWaiting;
     TScanStep expected;
 };
+
+void PrintTo(const DispatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DispatchTest : public ::testing::TestWithParam<DispatchCase>
 {

@@ -5,6 +5,7 @@
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
 #include "app/GridExportCommand.h"
+#include "app/MaintenanceCommands.h"
 #include "app/PurchaseListCommands.h"
 #include "app/ScanCommands.h"
 #include "catalogue/CataloguePages.h"
@@ -14,6 +15,7 @@
 #include "catalogue/ToolInfoPanel.h"
 #include "core/Dialogs.h"
 #include "core/TConfig.h"
+#include "data/Archive.h"
 #include "data/ConnectDatabase.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
@@ -44,9 +46,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     FStatusPanel0->setObjectName(QStringLiteral("statBarPanel0"));
     FStatusPanel0->setFixedWidth(100);
     FStatusPanel0->setAlignment(Qt::AlignCenter);
+    FStatusPanel0->setTextFormat(Qt::PlainText);
     FStatusPanel1 = new QLabel(ui->statBar);
     FStatusPanel1->setObjectName(QStringLiteral("statBarPanel1"));
     FStatusPanel1->setFixedWidth(300);
+    FStatusPanel1->setTextFormat(Qt::PlainText); // the user's name, as typed by anyone
     ui->statBar->addWidget(FStatusPanel0);
     ui->statBar->addWidget(FStatusPanel1);
     ui->statBar->installEventFilter(this);
@@ -243,6 +247,7 @@ void TfrmMain::connectCommands()
     connect(ui->mniUserInfoViewText, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTextClick);
     connect(ui->mniUserInfoViewTable, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTableClick);
     connect(ui->mniSerchWebScan, &QAction::triggered, this, &TfrmMain::mniSerchWebScanClick);
+    new TMaintenanceCommands(ui->mniSQLFileExecute, *dm1, &ConnectDatabase, this);
 }
 
 QString TfrmMain::statusText(int panel) const
@@ -264,13 +269,13 @@ void TfrmMain::FormCreate()
     CurrentUser->Clear();
     Config = new TConfig();
     FScan = new TScanCommands(*this, *ui, *FFilter, *FPages, *dm1, *Config);
-    FScan->RecordLocalAddresses();
+    FScan->BeforeConnect();
     if (!ConnectDatabase(false)) {
         setStatusText(0, QString());
         return;
     }
     setStatusText(0, QStringLiteral("Connected"));
-    // Archiving of idle tools runs here, before the scan sources, once it exists.
+    MoveOldToolsToArchive(*dm1, *Config);
     FScan->StartScanSources();
 }
 
@@ -278,7 +283,7 @@ void TfrmMain::mniLoginClick()
 {
     ui->pnlMain->hide();
     setStatusText(1, QString());
-    FScan->RecordLocalAddresses();
+    FScan->BeforeConnect();
     if (!ConnectDatabase(false)) {
         setStatusText(0, QString());
         return;
@@ -362,7 +367,7 @@ void TfrmMain::statBarClick(const QPoint& position)
 {
     if (position.x() < 0 || position.x() > 100)
         return;
-    ShowConnectionInfo(this, ui->statBar, *Config->Ini());
+    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), dm1 && dm1->fdCon1.readOnly());
 }
 
 void TfrmMain::statBarMouseLeave()

@@ -76,10 +76,11 @@ void TScanCommands::createWebScanPanel()
     pnlWebScan->hide();
 }
 
-void TScanCommands::RecordLocalAddresses()
+void TScanCommands::BeforeConnect()
 {
     GetLocalIPAddresses(ini(), 0);
     GetLocalIP(ini());
+    FLookups.CloseConnections();
 }
 
 void TScanCommands::refreshLookups()

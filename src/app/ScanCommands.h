@@ -42,8 +42,9 @@ public:
     // The code dialog while it exists (null otherwise).
     void SetCodeScanWaiter(ICodeScanWaiter* waiter) { FWaiter = waiter; }
 
-    // GetLocalIPAddresses and GetLocalIP, for the connection information.
-    void RecordLocalAddresses();
+    // Before every connect: GetLocalIPAddresses and GetLocalIP for the
+    // connection information, and the lookups let go of the file.
+    void BeforeConnect();
     // After the first successful connection: serial scanner, phone server, webcam.
     void StartScanSources();
     // At close: serial scanner, phone server, webcam, in this order.

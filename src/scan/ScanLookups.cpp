@@ -9,8 +9,19 @@ TScanLookups::~TScanLookups() = default;
 
 void TScanLookups::SetDatabaseFile(const QString& fileName)
 {
+    {
+        std::lock_guard lock(FMutex);
+        FFileName = fileName;
+    }
+    CloseConnections();
+}
+
+void TScanLookups::CloseConnections()
+{
+    std::vector<std::unique_ptr<Lookup>> retired;
     std::lock_guard lock(FMutex);
-    FFileName = fileName;
+    ++FGeneration;
+    retired.swap(FIdle);
 }
 
 void TScanLookups::SetFieldsInInfo(const KeyedList& fieldsInInfoByTipId)
@@ -21,6 +32,7 @@ void TScanLookups::SetFieldsInInfo(const KeyedList& fieldsInInfoByTipId)
 
 // A connection of its own with its prepared lookups.
 struct TScanLookups::Lookup {
+    int generation = 0;
     TDbConnection connection;
     std::unique_ptr<TToolLookupQueries> queries;
 };
@@ -31,16 +43,20 @@ std::unique_ptr<TScanLookups::Lookup> TScanLookups::borrow()
 {
     std::unique_ptr<Lookup> lookup;
     QString fileName;
+    int generation = 0;
     {
         std::lock_guard lock(FMutex);
         fileName = FFileName;
+        generation = FGeneration;
         if (!FIdle.empty()) {
             lookup = std::move(FIdle.back());
             FIdle.pop_back();
         }
     }
-    if (!lookup)
+    if (!lookup) {
         lookup = std::make_unique<Lookup>();
+        lookup->generation = generation;
+    }
     if (!lookup->connection.connected() || lookup->connection.fileName() != fileName) {
         lookup->queries.reset();
         try {
@@ -56,7 +72,9 @@ std::unique_ptr<TScanLookups::Lookup> TScanLookups::borrow()
 void TScanLookups::giveBack(std::unique_ptr<Lookup> lookup)
 {
     std::lock_guard lock(FMutex);
-    FIdle.push_back(std::move(lookup));
+    if (lookup->generation == FGeneration)
+        FIdle.push_back(std::move(lookup));
+    // A retired one closes here, on leaving.
 }
 
 QString TScanLookups::ArticleByCode(const QString& text)

@@ -23,8 +23,13 @@ public:
     ~TScanLookups();
 
     // The database file and the information fields per type in force; set
-    // on the user-interface thread after each connection and login.
+    // on the user-interface thread after each connection and login. Setting
+    // the file also reopens every connection.
     void SetDatabaseFile(const QString& fileName);
+    // Closes the idle connections and retires the borrowed ones when they
+    // come back, so they hold no lock while the program reconnects (the
+    // compaction at connect needs the file to itself).
+    void CloseConnections();
     void SetFieldsInInfo(const KeyedList& fieldsInInfoByTipId);
 
     QString ArticleByCode(const QString& text);
@@ -39,4 +44,5 @@ private:
     QString FFileName;
     KeyedList FFieldsInInfo;
     std::vector<std::unique_ptr<Lookup>> FIdle;
+    int FGeneration = 0;
 };

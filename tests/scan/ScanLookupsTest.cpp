@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 
 #include "core/KeyedList.h"
+#include "data/CompanionLock.h"
 #include "data/ConnectDatabase.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
@@ -131,6 +132,24 @@ TEST_F(ScanLookupsTest, LookupsOnManyThreadsUseConnectionsOfTheirOwn)
         t.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(ScanLookupsTest, ClosedLookupsLeaveTheFileFreeForCompaction)
+{
+    connection.close();
+    TScanLookups lookups;
+    lookups.SetDatabaseFile(path(QStringLiteral("kervala.mdb")));
+    ASSERT_EQ(lookups.ArticleByCode(QStringLiteral("1")), QStringLiteral("A-1"));
+    {
+        TCompanionLock lock;
+        EXPECT_EQ(lock.tryLockExclusive(path(QStringLiteral("kervala.mdb"))), TCompanionLock::Result::Busy);
+    }
+    lookups.CloseConnections();
+    TCompanionLock lock;
+    EXPECT_EQ(lock.tryLockExclusive(path(QStringLiteral("kervala.mdb"))), TCompanionLock::Result::Locked);
+    lock.release();
+    // The next lookup opens again.
+    EXPECT_EQ(lookups.ArticleByCode(QStringLiteral("CODE-1")), QStringLiteral("A-1"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ui_FMain.h"
 
+#include "app/CodeCommands.h"
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
 #include "catalogue/CataloguePages.h"
@@ -234,6 +235,7 @@ void TfrmMain::connectCommands()
     connect(ui->mniUserInfoViewText, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTextClick);
     connect(ui->mniUserInfoViewTable, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTableClick);
     connect(ui->mniSerchWebScan, &QAction::triggered, this, &TfrmMain::mniSerchWebScanClick);
+    ConnectCodeCommands(ui->mniQRСode, nullptr);
 }
 
 QString TfrmMain::statusText(int panel) const

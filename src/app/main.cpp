@@ -1,6 +1,7 @@
 #include "app/FMain.h"
 #include "app/QtDialogs.h"
 #include "core/ProgramDir.h"
+#include "core/TConfig.h"
 #include "data/FirstInstall.h"
 #include "data/Tdm1.h"
 #include "scan/FQRCode.h"
@@ -93,7 +94,7 @@ int main(int argc, char* argv[])
     frmVidanoVozvrat = new TfrmVidanoVozvrat(frmMain);
     frmSkladPostuplenie = new TfrmSkladPostuplenie(frmMain);
     frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(frmMain);
-    frmQRCode = new TfrmQRCode(frmMain);
+    frmQRCode = new TfrmQRCode(*dm1, *Config, nullptr, frmMain);
     frmMain->showMaximized();
     const int result = app->exec();
 

@@ -5,6 +5,7 @@
 #include "data/FirstInstall.h"
 #include "data/Tdm1.h"
 #include "scan/FQRCode.h"
+#include "scan/WebScanPipeline.h"
 #include "staff/FLogin.h"
 #include "staff/FUser.h"
 #include "stock/FPeretochkaVozvrat.h"
@@ -94,7 +95,7 @@ int main(int argc, char* argv[])
     frmVidanoVozvrat = new TfrmVidanoVozvrat(frmMain);
     frmSkladPostuplenie = new TfrmSkladPostuplenie(frmMain);
     frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(frmMain);
-    frmQRCode = new TfrmQRCode(*dm1, *Config, nullptr, frmMain);
+    frmQRCode = new TfrmQRCode(*dm1, *Config, CreateSystemCamera(), frmMain);
     frmMain->showMaximized();
     const int result = app->exec();
 

@@ -63,6 +63,20 @@ TfrmQRCode::TfrmQRCode(Tdm1& dm, TConfig& config, std::unique_ptr<ICameraSource>
     ui->btnWebScan->setMenu(pmWebCam);
     ui->btnWebScan->setPopupMode(QToolButton::MenuButtonPopup);
     Animation(false);
+    InitWebScan();
+}
+
+void TfrmQRCode::InitWebScan()
+{
+    if (!FVideoImage)
+        return;
+    // The decoded text itself becomes the code: no lookup on the decoding thread.
+    FPipeline = std::make_unique<TWebScanPipeline>(
+        *FVideoImage, nullptr, [this](const QString&, const QString& text) { WebScanReceived(text); });
+    connect(FPipeline.get(), &TWebScanPipeline::frameShown, this, [this](const QImage& mirrored) {
+        if (ui->imgWebScan->isVisible())
+            ui->imgWebScan->setPixmap(QPixmap::fromImage(mirrored));
+    });
 }
 
 TfrmQRCode::~TfrmQRCode()
@@ -323,6 +337,7 @@ void TfrmQRCode::StartWebScan()
         return;
     }
     ui->pbQRCode->hide();
+    ui->imgWebScan->clear();
     ui->imgWebScan->show();
 }
 
@@ -337,6 +352,10 @@ void TfrmQRCode::StopWebScan()
 
 void TfrmQRCode::WebScanReceived(const QString& text)
 {
+    // A decode that finishes after the camera was switched off must not
+    // overwrite a code given meanwhile.
+    if (!ui->btnWebScan->isChecked())
+        return;
     StopWebScan();
     if (UpdateQRCodeInDB(text)) {
         ui->edtQRCode->setText(text);

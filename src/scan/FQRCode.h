@@ -36,6 +36,7 @@ public:
     QMenu* webCamMenu() const { return pmWebCam; }
     const QImage& qrCodeBitmap() const { return FQRCodeBitmap; }
     int toolId() const { return FToolId; }
+    bool webScanInProgress() const { return FPipeline && FPipeline->ScanInProgress(); }
 
     // Stores the code for the shown tool; false when it was not stored.
     bool UpdateQRCodeInDB(const QString& AQRCode);
@@ -62,6 +63,7 @@ private:
     void ClearQRPic();
     void BuildWebCamMenu();
     void StartWebScan();
+    void InitWebScan();
     void StopWebScan();
     void SaveImages();
     void releaseScanButtons();
@@ -73,6 +75,8 @@ private:
     TConfig& FConfig;
     QMenu* pmWebCam = nullptr;
     std::unique_ptr<ICameraSource> FVideoImage;
+    // Declared after the camera, so it goes first and waits for its decode.
+    std::unique_ptr<TWebScanPipeline> FPipeline;
     TMsg FMsg;
     int FToolId = 0;
     // One pixel per module, quiet zone included; null when there is none.

@@ -2,7 +2,9 @@
 
 // Readers this project did not write, for the images it saves.
 
+#ifndef ZX_USE_UTF8
 #define ZX_USE_UTF8
+#endif
 #include <ZXing/ReadBarcode.h>
 
 #include <QImage>

@@ -5,6 +5,8 @@
 #include "app/CodeCommands.h"
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
+#include "app/GridExportCommand.h"
+#include "app/PurchaseListCommands.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
@@ -60,6 +62,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
     ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
     connectCommands();
+    ConnectPurchaseList(
+        ui->mniZakupkaCreate, ui->chkOnlyRedLine, FFilter, FPages, dm1, [this] { SelectToolsByFilter(); },
+        this);
+    ConnectGridExport(
+        {ui->mniSkladExport, ui->mniVidanoCSV, ui->mniPeretochkaCSV, ui->mniSpisanoCSV, ui->mniZakupkaCSV},
+        FPages, ui->dbgrdhTools, this);
     FormCreate();
 }
 

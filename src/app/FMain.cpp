@@ -6,6 +6,7 @@
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
 #include "app/GridExportCommand.h"
+#include "app/MaintenanceCommands.h"
 #include "app/PurchaseListCommands.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
@@ -14,6 +15,7 @@
 #include "catalogue/ToolInfoPanel.h"
 #include "core/Dialogs.h"
 #include "core/TConfig.h"
+#include "data/Archive.h"
 #include "data/ConnectDatabase.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
@@ -44,9 +46,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     FStatusPanel0->setObjectName(QStringLiteral("statBarPanel0"));
     FStatusPanel0->setFixedWidth(100);
     FStatusPanel0->setAlignment(Qt::AlignCenter);
+    FStatusPanel0->setTextFormat(Qt::PlainText);
     FStatusPanel1 = new QLabel(ui->statBar);
     FStatusPanel1->setObjectName(QStringLiteral("statBarPanel1"));
     FStatusPanel1->setFixedWidth(300);
+    FStatusPanel1->setTextFormat(Qt::PlainText); // the user's name, as typed by anyone
     ui->statBar->addWidget(FStatusPanel0);
     ui->statBar->addWidget(FStatusPanel1);
     ui->statBar->installEventFilter(this);
@@ -244,6 +248,7 @@ void TfrmMain::connectCommands()
     connect(ui->mniUserInfoViewTable, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTableClick);
     connect(ui->mniSerchWebScan, &QAction::triggered, this, &TfrmMain::mniSerchWebScanClick);
     ConnectCodeCommands(ui->mniQRСode, nullptr);
+    new TMaintenanceCommands(ui->mniSQLFileExecute, *dm1, &ConnectDatabase, this);
 }
 
 QString TfrmMain::statusText(int panel) const
@@ -270,8 +275,9 @@ void TfrmMain::FormCreate()
         return;
     }
     setStatusText(0, QStringLiteral("Connected"));
-    // Archiving of idle tools and the scan sources (serial scanner, phone
-    // server, webcam) start here, in this order, once they exist.
+    MoveOldToolsToArchive(*dm1, *Config);
+    // The scan sources (serial scanner, phone server, webcam) start here, in
+    // this order, once they exist.
 }
 
 void TfrmMain::mniLoginClick()
@@ -361,7 +367,7 @@ void TfrmMain::statBarClick(const QPoint& position)
 {
     if (position.x() < 0 || position.x() > 100)
         return;
-    ShowConnectionInfo(this, ui->statBar, *Config->Ini());
+    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), dm1 && dm1->fdCon1.readOnly());
 }
 
 void TfrmMain::statBarMouseLeave()

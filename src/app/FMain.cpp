@@ -8,6 +8,8 @@
 #include "app/GridExportCommand.h"
 #include "app/MaintenanceCommands.h"
 #include "app/PurchaseListCommands.h"
+#include "app/ScanCommands.h"
+#include "app/StockCommands.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
@@ -60,6 +62,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     createFilterPanel();
     createCataloguePages();
     createToolEditor();
+    ConnectStockCommands(*this);
     FEmployees = new TEmployeesPage(ui->pmUsers, ui->pmUserInfo, ui->tsUsers);
     ui->layUsers->addWidget(FEmployees);
     connect(FEmployees, &TEmployeesPage::showIssuedTools, this, &TfrmMain::ShowIssuedToolsOf);
@@ -247,7 +250,7 @@ void TfrmMain::connectCommands()
     connect(ui->mniUserInfoViewText, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTextClick);
     connect(ui->mniUserInfoViewTable, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTableClick);
     connect(ui->mniSerchWebScan, &QAction::triggered, this, &TfrmMain::mniSerchWebScanClick);
-    ConnectCodeCommands(ui->mniQRСode, nullptr);
+    ConnectCodeCommands(ui->mniQRСode, [this] { StopWebScan(); });
     new TMaintenanceCommands(ui->mniSQLFileExecute, *dm1, &ConnectDatabase, this);
 }
 
@@ -269,21 +272,22 @@ void TfrmMain::FormCreate()
     CurrentUser = new TUser();
     CurrentUser->Clear();
     Config = new TConfig();
-    // The machine's addresses are recorded here once the phone server exists.
+    FScan = new TScanCommands(*this, *ui, *FFilter, *FPages, *dm1, *Config);
+    FScan->BeforeConnect();
     if (!ConnectDatabase(false)) {
         setStatusText(0, QString());
         return;
     }
     setStatusText(0, QStringLiteral("Connected"));
     MoveOldToolsToArchive(*dm1, *Config);
-    // The scan sources (serial scanner, phone server, webcam) start here, in
-    // this order, once they exist.
+    FScan->StartScanSources();
 }
 
 void TfrmMain::mniLoginClick()
 {
     ui->pnlMain->hide();
     setStatusText(1, QString());
+    FScan->BeforeConnect();
     if (!ConnectDatabase(false)) {
         setStatusText(0, QString());
         return;
@@ -300,7 +304,7 @@ void TfrmMain::mniLoginClick()
     FFilter->HideFilterPanels(true, true);
     FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(0));
     LoadMainOptions();
-    // The webcam menu is rebuilt here once webcam scanning exists.
+    FScan->AfterLogin();
     {
         // One page change below runs the query; switching the pages must not run it as well.
         const QSignalBlocker mainBlocker(ui->pgcMain);
@@ -408,8 +412,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::FormDestroy()
 {
-    // The serial scanner, the phone server and the webcam stop here, in this
-    // order, once they exist.
+    delete FScan; // serial scanner, phone server, webcam, in this order
+    FScan = nullptr;
 }
 
 void TfrmMain::mniToolInfoViewTextClick()
@@ -438,5 +442,15 @@ void TfrmMain::mniUserInfoViewTableClick()
 
 void TfrmMain::mniSerchWebScanClick()
 {
-    ui->btnSerchWebScan->setVisible(ui->mniSerchWebScan->isChecked());
+    FScan->mniSerchWebScanClick();
+}
+
+void TfrmMain::SetCodeScanWaiter(ICodeScanWaiter* waiter)
+{
+    FScan->SetCodeScanWaiter(waiter);
+}
+
+void TfrmMain::StopWebScan()
+{
+    FScan->StopWebScan();
 }

@@ -3,11 +3,13 @@
 #include "core/ProgramDir.h"
 #include "core/TConfig.h"
 #include "data/FirstInstall.h"
+#include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "scan/FQRCode.h"
 #include "scan/WebScanPipeline.h"
 #include "staff/FLogin.h"
 #include "staff/FUser.h"
+#include "stock/DemoHistory.h"
 #include "stock/FPeretochkaVozvrat.h"
 #include "stock/FSkladPostuplenie.h"
 #include "stock/FSkladVidacha.h"
@@ -30,7 +32,12 @@ int createDatabase(const QString& path, const QString& demo)
         QTextStream(stderr) << "--demo needs a number of tools, not \"" << demo << "\"" << Qt::endl;
         return 2;
     }
-    const QString error = CreateDatabaseFile(path, demoTools);
+    // A demo store also gets a history of movements, so every page has rows.
+    const QString error =
+        demoTools > 0
+            ? CreateDatabaseFile(path, demoTools,
+                                 [demoTools](TDbConnection& con) { AddDemoHistory(con, demoTools); })
+            : CreateDatabaseFile(path);
     if (!error.isEmpty()) {
         QTextStream(stderr) << error << Qt::endl;
         return 1;
@@ -91,11 +98,12 @@ int main(int argc, char* argv[])
     frmMain = new TfrmMain();
     frmLogin = new TfrmLogin(frmMain);
     frmUser = new TfrmUser(frmMain);
-    frmSkladVidacha = new TfrmSkladVidacha(frmMain);
-    frmVidanoVozvrat = new TfrmVidanoVozvrat(frmMain);
-    frmSkladPostuplenie = new TfrmSkladPostuplenie(frmMain);
-    frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(frmMain);
+    frmSkladVidacha = new TfrmSkladVidacha(*dm1, *Config, *CurrentUser, frmMain);
+    frmVidanoVozvrat = new TfrmVidanoVozvrat(*dm1, *Config, *CurrentUser, frmMain);
+    frmSkladPostuplenie = new TfrmSkladPostuplenie(*dm1, *Config, frmMain);
+    frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(*dm1, *Config, *CurrentUser, frmMain);
     frmQRCode = new TfrmQRCode(*dm1, *Config, CreateSystemCamera(), frmMain);
+    frmMain->SetCodeScanWaiter(frmQRCode);
     frmMain->showMaximized();
     const int result = app->exec();
 

@@ -1,6 +1,7 @@
 #include "CodeDialogFixture.h"
 #include "QtPrinters.h"
 
+#include "app/ScanCommands.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/DbGridModel.h"
 #include "scan/FQRCode.h"
@@ -165,6 +166,33 @@ TEST_P(ScanSourceTest, ClosingEndsTheWaitingAndTheNextOpeningStartsClean)
     openOn(id);
     EXPECT_FALSE(dialog->IsWaitingForScan(source));
     EXPECT_EQ(shownCode(), QStringLiteral("KV-5"));
+}
+
+TEST_P(ScanSourceTest, TheMainWindowsDispatchHandsTheScanToTheWaitingDialog)
+{
+    const TScanSource source = GetParam();
+    const int id = addTool(QStringLiteral("KV-10"), QStringLiteral("OLD"));
+    window->SetCodeScanWaiter(dialog.get());
+    openOn(id);
+    const auto deliver = [&](const QString& text) {
+        if (source == TScanSource::ProScan)
+            window->scanCommands()->ProScanReceived(text);
+        else
+            window->scanCommands()->MobScanReceived(text);
+    };
+    deliver(QStringLiteral("NOT WAITING")); // dropped: no button down
+    EXPECT_EQ(storedCode(id), QStringLiteral("OLD"));
+
+    button(source)->click();
+    deliver(QStringLiteral("NEW 10"));
+    EXPECT_EQ(storedCode(id), QStringLiteral("NEW 10"));
+    EXPECT_EQ(d().edtQRCode->text(), QStringLiteral("NEW 10"));
+    EXPECT_FALSE(button(source)->isChecked());
+    EXPECT_EQ(shownCode(), QStringLiteral("NEW 10"));
+    // Only the phone's code shows in the stock grid at once.
+    EXPECT_EQ(dm1->fdqSkladByFilter.asString(QStringLiteral("QRCode")),
+              source == TScanSource::MobScan ? QStringLiteral("NEW 10") : QStringLiteral("OLD"));
+    window->SetCodeScanWaiter(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ScanSourceTest,

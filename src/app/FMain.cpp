@@ -2,6 +2,7 @@
 
 #include "ui_FMain.h"
 
+#include "app/CodeCommands.h"
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
 #include "app/GridExportCommand.h"
@@ -239,6 +240,7 @@ void TfrmMain::connectCommands()
     connect(ui->mniUserInfoViewText, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTextClick);
     connect(ui->mniUserInfoViewTable, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTableClick);
     connect(ui->mniSerchWebScan, &QAction::triggered, this, &TfrmMain::mniSerchWebScanClick);
+    ConnectCodeCommands(ui->mniQRСode, [this] { StopWebScan(); });
     new TMaintenanceCommands(ui->mniSQLFileExecute, *dm1, &ConnectDatabase, this);
 }
 

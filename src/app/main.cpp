@@ -7,6 +7,7 @@
 #include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "scan/FQRCode.h"
+#include "scan/WebScanPipeline.h"
 #include "staff/FLogin.h"
 #include "staff/FUser.h"
 #include "stock/DemoHistory.h"
@@ -98,7 +99,8 @@ int main(int argc, char* argv[])
     frmVidanoVozvrat = new TfrmVidanoVozvrat(*dm1, *Config, *CurrentUser, frmMain);
     frmSkladPostuplenie = new TfrmSkladPostuplenie(*dm1, *Config, frmMain);
     frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(*dm1, *Config, *CurrentUser, frmMain);
-    frmQRCode = new TfrmQRCode(frmMain);
+    frmQRCode = new TfrmQRCode(*dm1, *Config, CreateSystemCamera(), frmMain);
+    frmMain->SetCodeScanWaiter(frmQRCode);
     frmMain->showMaximized();
     const int result = app->exec();
 

@@ -47,7 +47,7 @@ void addLabel(QFrame* panel, const QString& text, bool bold, int top, int bottom
 
 } // namespace
 
-void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& ini)
+void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& ini, const QString& programDir)
 {
     try {
         QFrame* panel = panelOf(window);
@@ -67,9 +67,9 @@ void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& i
                  dataBasePath.isEmpty() ? QStringLiteral("Not connected") : QStringLiteral("Connected"), true,
                  0, 4);
         const std::pair<QString, QString> lines[] = {
-            {QStringLiteral("DBPath: "), dataBasePath}, {QStringLiteral("IPs: "), localIPAddresses},
-            {QStringLiteral("IP: "), localIP},          {QStringLiteral("MobScanPort: "), port},
-            {QStringLiteral("ComPort: "), comPort},
+            {QStringLiteral("Folder: "), programDir},    {QStringLiteral("DBPath: "), dataBasePath},
+            {QStringLiteral("IPs: "), localIPAddresses}, {QStringLiteral("IP: "), localIP},
+            {QStringLiteral("MobScanPort: "), port},     {QStringLiteral("ComPort: "), comPort},
         };
         for (const auto& [caption, value] : lines)
             if (!value.isEmpty())

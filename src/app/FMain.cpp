@@ -351,7 +351,7 @@ void TfrmMain::statBarClick(const QPoint& position)
 {
     if (position.x() < 0 || position.x() > 100)
         return;
-    ShowConnectionInfo(this, ui->statBar, *Config->Ini());
+    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), Config->ProgDir());
 }
 
 void TfrmMain::statBarMouseLeave()

@@ -159,15 +159,17 @@ TEST_F(ConnectionInfoTest, ClickOnTheFirstPanelShowsWhatIsKnown)
     clickStatusBar(100);
     ASSERT_NE(panel(), nullptr);
     EXPECT_TRUE(panel()->isVisible());
-    EXPECT_EQ(labels(), (QStringList{QStringLiteral("Connected"),
+    const QString folder = QStringLiteral("Folder: ") + Config->ProgDir();
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("Connected"), folder,
                                      QStringLiteral("DBPath: ") + path(QStringLiteral("kervala.mdb")),
                                      QStringLiteral("MobScanPort: 8081")}));
-    EXPECT_TRUE(labels().size() == 3 && panel()->findChildren<QLabel*>()[0]->font().bold());
+    EXPECT_TRUE(labels().size() == 4 && panel()->findChildren<QLabel*>()[0]->font().bold());
 
     ini().writeString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"), QString());
     clickStatusBar(0);
     EXPECT_EQ(window->findChildren<QFrame*>(QStringLiteral("pnlConnectInfo")).size(), 1);
-    EXPECT_EQ(labels(), (QStringList{QStringLiteral("Not connected"), QStringLiteral("MobScanPort: 8081")}));
+    EXPECT_EQ(labels(),
+              (QStringList{QStringLiteral("Not connected"), folder, QStringLiteral("MobScanPort: 8081")}));
 
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(ui().statBar, &leave);

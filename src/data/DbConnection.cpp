@@ -1,8 +1,10 @@
 #include "data/DbConnection.h"
 
+#include "core/LogError.h"
 #include "data/AccessDialect.h"
 #include "data/DbError.h"
 #include "data/DbQuery.h"
+#include "data/SearchIndex.h"
 #include "data/SqliteFunctions.h"
 
 #include <sqlite3.h>
@@ -34,6 +36,18 @@ sqlite3* sqliteHandle(QSqlDatabase& db)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.data());
+}
+
+// A file from before the search index gets it on its first connection. The
+// program works without it (substring searches are only slower), so a
+// failure is logged and the connection stays.
+void addSearchIndex(sqlite3* handle)
+{
+    try {
+        EnsureSearchIndex(handle);
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("{6C0E61D2-3F7B-4B7A-9E55-2B1C8F0A4D17}"), false, ExceptionText(e));
+    }
 }
 
 } // namespace
@@ -94,6 +108,7 @@ void TDbConnection::open(const QString& fileName, const QString& /*password*/, b
                     // A read-only file cannot change its mode and needs none.
                     if (!sqlite3_db_readonly(handle, "main"))
                         execDirect(QStringLiteral("PRAGMA journal_mode=DELETE"));
+                    addSearchIndex(handle);
                 });
     m_exclusive = exclusive;
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -50,4 +51,18 @@ public:
 signals:
     // The mirrored frame to show.
     void frameShown(const QImage& mirrored);
+
+private:
+    struct Decoder;
+    void NewVideoFrameEvent(const QImage& frame);
+    void DecodeTask();
+
+    ICameraSource& FCamera;
+    Lookup FLookup;
+    ResultStep FResult;
+    std::unique_ptr<Decoder> FDecoder;
+    int FFrameCount = 0;
+    std::atomic<bool> FScanInProgress = false;
+    QImage FBufferBitmap;
+    QImage FScanBitmap; // read by the decoding thread while a decode runs
 };

@@ -7,6 +7,7 @@
 
 #include <QMutex>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,29 +67,50 @@ void report(qint64 done, qint64 total)
         progressReport(done, total);
 }
 
-// The rows a walk in the catalogue's order reads before it has its 300: a
-// group matching more rows than that is faster found by the walk.
-qint64 candidateLimit(sqlite3* db)
+// How many rows a group may match and still be answered through the index.
+// Above it the walk in the catalogue's order finds its 300 rows soon enough
+// (it reads about 300 * rows / matches of them).
+qint64 candidateLimit(qint64 rows)
 {
-    const qint64 rows = scalar(db, u"SELECT max(ToolId) FROM tools_sklad"_s);
-    return std::max<qint64>(300, qint64(std::sqrt(300.0 * double(rows))));
+    return std::clamp<qint64>(qint64(std::sqrt(300.0 * double(rows))), 300, 3000);
 }
 
-qint64 countUpTo(sqlite3* db, const QString& matchQuery, qint64 limit)
+// Counts the index's rows for a query, up to a limit; one statement for
+// every count of a search.
+class IndexCounter
 {
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = (u"SELECT count(*) FROM (SELECT rowid FROM "_s + kSearchTable + u" WHERE "_s +
-                             kSearchTable + u" MATCH ? LIMIT "_s + QString::number(limit + 1) + u')')
-                                .toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-    const QByteArray query = matchQuery.toUtf8();
-    sqlite3_bind_text(stmt, 1, query.constData(), int(query.size()), SQLITE_TRANSIENT);
-    const int step = sqlite3_step(stmt);
-    const qint64 count = step == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : limit + 1;
-    sqlite3_finalize(stmt);
-    return count;
-}
+public:
+    explicit IndexCounter(sqlite3* db) : m_db(db)
+    {
+        const QByteArray text = (u"SELECT count(*) FROM (SELECT rowid FROM "_s + kSearchTable + u" WHERE "_s +
+                                 kSearchTable + u" MATCH ?1 AND rowid <= ?3 LIMIT ?2)"_s)
+                                    .toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    ~IndexCounter() { sqlite3_finalize(m_stmt); }
+    IndexCounter(const IndexCounter&) = delete;
+    IndexCounter& operator=(const IndexCounter&) = delete;
+
+    // limit + 1 when there are more; only rows up to lastRow.
+    qint64 countUpTo(const QString& matchQuery, qint64 limit,
+                     qint64 lastRow = std::numeric_limits<qint64>::max())
+    {
+        sqlite3_reset(m_stmt);
+        const QByteArray query = matchQuery.toUtf8();
+        sqlite3_bind_text(m_stmt, 1, query.constData(), int(query.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(m_stmt, 2, limit + 1);
+        sqlite3_bind_int64(m_stmt, 3, lastRow);
+        const int step = sqlite3_step(m_stmt);
+        const qint64 count = step == SQLITE_ROW ? sqlite3_column_int64(m_stmt, 0) : limit + 1;
+        sqlite3_reset(m_stmt);
+        return count;
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
 
 // The program's folds that this SQLite's trigram index does not share, found
 // by asking an index in memory (SQLite's tables follow an older Unicode).
@@ -202,15 +224,28 @@ QString UseSearchIndex(sqlite3* db, const QString& sql)
 {
     if (!sql.contains(u" LIKE "_s, Qt::CaseInsensitive))
         return sql;
-    const std::vector<SearchGroup> groups = FindSearchGroups(sql, foldGaps());
-    if (groups.empty() || !hasSearchIndex(db))
+    if (!hasSearchIndex(db))
         return sql;
-    const qint64 limit = candidateLimit(db);
-    // The group that narrows most drives the statement.
+    IndexCounter counter(db);
+    const auto occurs = [&counter](const QString& spelling) {
+        QString query = spelling;
+        query.replace(u'"', u"\"\""_s);
+        return counter.countUpTo(u'"' + query + u'"', 0) > 0;
+    };
+    const std::vector<SearchGroup> groups = FindSearchGroups(sql, foldGaps(), occurs);
+    if (groups.empty())
+        return sql;
+    const qint64 rows = scalar(db, u"SELECT max(ToolId) FROM tools_sklad"_s);
+    const qint64 limit = candidateLimit(rows);
+    // A large catalogue is sampled in its first quarter: the choice only
+    // decides the speed, and counting a broad group in full would cost more
+    // than the walk it saves.
+    const int sampleShare = rows >= 20000 ? 4 : 1;
     const SearchGroup* best = nullptr;
     qint64 bestCount = limit + 1;
     for (const SearchGroup& group : groups) {
-        const qint64 count = countUpTo(db, group.matchQuery, limit);
+        const qint64 count =
+            sampleShare * counter.countUpTo(group.matchQuery, limit / sampleShare, rows / sampleShare);
         if (count < bestCount) {
             best = &group;
             bestCount = count;

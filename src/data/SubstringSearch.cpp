@@ -89,26 +89,29 @@ QString phrase(const QString& spelling)
 
 // The index expression for one run, with its look-alike spellings; empty when
 // the run cannot be asked for.
-QString runQuery(const QString& run, const FoldGaps& gaps)
+QString runQuery(const QString& run, const FoldGaps& gaps, const SpellingCheck& spellingOccurs)
 {
     const QStringList all = spellings(run, gaps);
     if (all.size() == 1)
         return phrase(run);
     QStringList phrases;
     for (const QString& spelling : all)
-        phrases << phrase(spelling);
+        if (spelling == run || !spellingOccurs || spellingOccurs(spelling))
+            phrases << phrase(spelling);
+    if (phrases.size() == 1)
+        return phrases.front();
     return phrases.isEmpty() ? QString() : u'(' + phrases.join(u" OR "_s) + u')';
 }
 
 // The index query of a group, empty when the index cannot narrow it.
 QString groupQuery(const QString& column, const QStringList& patterns, bool joinedWithOr,
-                   const FoldGaps& gaps)
+                   const FoldGaps& gaps, const SpellingCheck& spellingOccurs)
 {
     QStringList parts;
     for (const QString& pattern : patterns) {
         QStringList phrases;
         for (const QString& run : SearchableRuns(pattern)) {
-            const QString query = runQuery(run, gaps);
+            const QString query = runQuery(run, gaps, spellingOccurs);
             if (!query.isEmpty())
                 phrases << query;
         }
@@ -123,7 +126,8 @@ QString groupQuery(const QString& column, const QStringList& patterns, bool join
 }
 
 // A group at pos: "(" like { " OR " | " AND " like } ")".
-bool readGroup(const QString& sql, qsizetype pos, const FoldGaps& gaps, SearchGroup& group)
+bool readGroup(const QString& sql, qsizetype pos, const FoldGaps& gaps, const SpellingCheck& spellingOccurs,
+               SearchGroup& group)
 {
     qsizetype p = pos + 1;
     QString column;
@@ -146,7 +150,7 @@ bool readGroup(const QString& sql, qsizetype pos, const FoldGaps& gaps, SearchGr
     group.begin = pos;
     group.end = p + 1;
     group.column = column;
-    group.matchQuery = groupQuery(column, patterns, joiner != 2, gaps);
+    group.matchQuery = groupQuery(column, patterns, joiner != 2, gaps, spellingOccurs);
     return !group.matchQuery.isEmpty();
 }
 
@@ -199,7 +203,8 @@ FoldGaps ProgramFoldsIntoBasicLetters()
     return folds;
 }
 
-std::vector<SearchGroup> FindSearchGroups(const QString& sql, const FoldGaps& gaps)
+std::vector<SearchGroup> FindSearchGroups(const QString& sql, const FoldGaps& gaps,
+                                          const SpellingCheck& spellingOccurs)
 {
     std::vector<SearchGroup> groups;
     bool inLiteral = false;
@@ -212,7 +217,7 @@ std::vector<SearchGroup> FindSearchGroups(const QString& sql, const FoldGaps& ga
         if (inLiteral || c != u'(' || !standsAsCondition(sql, i))
             continue;
         SearchGroup group;
-        if (readGroup(sql, i, gaps, group)) {
+        if (readGroup(sql, i, gaps, spellingOccurs, group)) {
             groups.push_back(group);
             i = group.end - 1;
         }

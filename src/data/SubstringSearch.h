@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Finds in a statement the groups of substring conditions that the trigram
@@ -31,7 +32,12 @@ using FoldGaps = QHash<QChar, QString>;
 // a letter of those; the index's own folding then removes those it shares.
 FoldGaps ProgramFoldsIntoBasicLetters();
 
-std::vector<SearchGroup> FindSearchGroups(const QString& sql, const FoldGaps& gaps);
+// Whether the index may hold a look-alike spelling at all; most never occur,
+// and leaving them out keeps the index query quick.
+using SpellingCheck = std::function<bool(const QString& spelling)>;
+
+std::vector<SearchGroup> FindSearchGroups(const QString& sql, const FoldGaps& gaps,
+                                          const SpellingCheck& spellingOccurs = {});
 
 // The runs of a LIKE pattern that the index can look up: the pieces between
 // wildcards and characters outside ASCII and basic Cyrillic (whose folding

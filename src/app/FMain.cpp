@@ -4,6 +4,7 @@
 
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
+#include "app/QueryCoalescer.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
@@ -92,7 +93,9 @@ void TfrmMain::createFilterPanel()
     c.pgcTools = ui->pgcTools;
     c.pages = {ui->tsSklad, ui->tsVidano, ui->tsPeretochka, ui->tsSpisano, ui->tsZakupka};
     FFilter = new TFilterPanel(c, ui->pnlFilter, this);
-    connect(FFilter, &TFilterPanel::filterChanged, this, &TfrmMain::SelectToolsByFilter);
+    auto* queryRuns = new TQueryCoalescer([this] { SelectToolsByFilter(); }, this);
+    queryRuns->setObjectName(QStringLiteral("catalogueQueryRuns"));
+    connect(FFilter, &TFilterPanel::filterChanged, queryRuns, &TQueryCoalescer::request);
 
     for (QToolButton* button : ui->pnlFastBtn->findChildren<QToolButton*>())
         if (button->property("typeIndex").isValid())

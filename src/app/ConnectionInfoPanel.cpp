@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/LogError.h"
+#include "core/Messages.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -34,7 +35,9 @@ QFrame* panelOf(QWidget* window)
 
 void addLabel(QFrame* panel, const QString& text, bool bold, int top, int bottom)
 {
-    auto* label = new QLabel(text, panel);
+    auto* label = new QLabel(panel);
+    label->setTextFormat(Qt::PlainText); // paths and names come from outside
+    label->setText(text);
     label->setForegroundRole(QPalette::ToolTipText);
     if (bold) {
         QFont font = label->font();
@@ -47,7 +50,8 @@ void addLabel(QFrame* panel, const QString& text, bool bold, int top, int bottom
 
 } // namespace
 
-void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& ini, const QString& programDir)
+void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& ini, const QString& programDir,
+                        bool readOnly)
 {
     try {
         QFrame* panel = panelOf(window);
@@ -66,6 +70,11 @@ void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& i
         addLabel(panel,
                  dataBasePath.isEmpty() ? QStringLiteral("Not connected") : QStringLiteral("Connected"), true,
                  0, 4);
+        if (!dataBasePath.isEmpty() && readOnly)
+            addLabel(panel,
+                     Msg(QStringLiteral("Только чтение: изменения не сохраняются"),
+                         QStringLiteral("Read-only: changes cannot be saved")),
+                     true, 0, 4);
         const std::pair<QString, QString> lines[] = {
             {QStringLiteral("Folder: "), programDir},    {QStringLiteral("DBPath: "), dataBasePath},
             {QStringLiteral("IPs: "), localIPAddresses}, {QStringLiteral("IP: "), localIP},

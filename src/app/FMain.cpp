@@ -4,6 +4,9 @@
 
 #include "app/ConnectionInfoPanel.h"
 #include "app/FastButtons.h"
+#include "app/GridExportCommand.h"
+#include "app/MaintenanceCommands.h"
+#include "app/PurchaseListCommands.h"
 #include "app/QueryCoalescer.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
@@ -12,6 +15,7 @@
 #include "catalogue/ToolInfoPanel.h"
 #include "core/Dialogs.h"
 #include "core/TConfig.h"
+#include "data/Archive.h"
 #include "data/ConnectDatabase.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
@@ -42,9 +46,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     FStatusPanel0->setObjectName(QStringLiteral("statBarPanel0"));
     FStatusPanel0->setFixedWidth(100);
     FStatusPanel0->setAlignment(Qt::AlignCenter);
+    FStatusPanel0->setTextFormat(Qt::PlainText);
     FStatusPanel1 = new QLabel(ui->statBar);
     FStatusPanel1->setObjectName(QStringLiteral("statBarPanel1"));
     FStatusPanel1->setFixedWidth(300);
+    FStatusPanel1->setTextFormat(Qt::PlainText); // the user's name, as typed by anyone
     ui->statBar->addWidget(FStatusPanel0);
     ui->statBar->addWidget(FStatusPanel1);
     ui->statBar->installEventFilter(this);
@@ -60,6 +66,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
     ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
     connectCommands();
+    ConnectPurchaseList(
+        ui->mniZakupkaCreate, ui->chkOnlyRedLine, FFilter, FPages, dm1, [this] { SelectToolsByFilter(); },
+        this);
+    ConnectGridExport(
+        {ui->mniSkladExport, ui->mniVidanoCSV, ui->mniPeretochkaCSV, ui->mniSpisanoCSV, ui->mniZakupkaCSV},
+        FPages, ui->dbgrdhTools, this);
     FormCreate();
 }
 
@@ -237,6 +249,7 @@ void TfrmMain::connectCommands()
     connect(ui->mniUserInfoViewText, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTextClick);
     connect(ui->mniUserInfoViewTable, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTableClick);
     connect(ui->mniSerchWebScan, &QAction::triggered, this, &TfrmMain::mniSerchWebScanClick);
+    new TMaintenanceCommands(ui->mniSQLFileExecute, *dm1, &ConnectDatabase, this);
 }
 
 QString TfrmMain::statusText(int panel) const
@@ -263,8 +276,9 @@ void TfrmMain::FormCreate()
         return;
     }
     setStatusText(0, QStringLiteral("Connected"));
-    // Archiving of idle tools and the scan sources (serial scanner, phone
-    // server, webcam) start here, in this order, once they exist.
+    MoveOldToolsToArchive(*dm1, *Config);
+    // The scan sources (serial scanner, phone server, webcam) start here, in
+    // this order, once they exist.
 }
 
 void TfrmMain::mniLoginClick()
@@ -354,7 +368,7 @@ void TfrmMain::statBarClick(const QPoint& position)
 {
     if (position.x() < 0 || position.x() > 100)
         return;
-    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), Config->ProgDir());
+    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), Config->ProgDir(), dm1 && dm1->fdCon1.readOnly());
 }
 
 void TfrmMain::statBarMouseLeave()

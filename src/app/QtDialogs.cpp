@@ -42,6 +42,9 @@ bool QtDialogs::showBox(BoxKind kind, const QString& text)
     QMessageBox box(style.icon, QGuiApplication::applicationDisplayName(), text, style.buttons,
                     QApplication::activeWindow());
     box.setDefaultButton(style.defaultButton);
+    // Texts carry names, articles and paths from the database and the user:
+    // never markup (an <img> would load a file while painting).
+    box.setTextFormat(Qt::PlainText);
     if (kind == BoxKind::Plain) {
         // Plain messages stand in the middle of the screen.
         box.setParent(nullptr, box.windowFlags());

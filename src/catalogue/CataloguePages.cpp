@@ -117,10 +117,9 @@ void TCataloguePages::pgcToolsChange()
     if (auto* layout = static_cast<QBoxLayout*>(pageWidget->layout()))
         layout->setStretchFactor(c.pnlDBGridTools, 1);
     FModel->setQuery(&PageQuery(*FDm, page));
-    if (page == CatalogPage::Zakupka) {
-        purchaseEditingState();
+    purchaseEditingState(); // editing only ever on the purchase page
+    if (page == CatalogPage::Zakupka)
         FFilter->HideFilterPanels(true, true);
-    }
     emit queryRequested();
 }
 
@@ -132,6 +131,7 @@ void TCataloguePages::purchaseEditingState()
     if (!c.chkKolvoKupitEdit->isChecked())
         c.chkKolvoKupitEditFast->setChecked(false);
     c.chkKolvoKupitEditFast->setEnabled(c.chkKolvoKupitEdit->isChecked());
+    FModel->setEditing(editing);
     QTableView* grid = c.dbgrdhTools;
     grid->setSelectionBehavior(editing ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     grid->setEditTriggers(!editing ? QAbstractItemView::NoEditTriggers

@@ -27,12 +27,16 @@ bool looksLikeStoredDate(const QString& text)
 
 } // namespace
 
+bool IsStoredDateTime(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString && looksLikeStoredDate(value.toString());
+}
+
 QString DisplayText(const QVariant& value)
 {
-    const QString text = TDbQuery::toText(value);
-    if (value.typeId() == QMetaType::QString && looksLikeStoredDate(text))
+    if (IsStoredDateTime(value))
         return DateTimeToStr(TDbQuery::toDateTime(value));
-    return text;
+    return TDbQuery::toText(value);
 }
 
 DbGridModel::DbGridModel(QObject* parent) : QAbstractTableModel(parent)
@@ -71,7 +75,7 @@ QVariant DbGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !m_query || !m_query->active())
         return {};
     const int record = recordAt(index.row());
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
         return DisplayText(m_query->valueAt(record, index.column()));
     if (role == Qt::BackgroundRole && m_cellColour) {
         const QColor colour = m_cellColour(*this, record, index.column());
@@ -98,6 +102,33 @@ QVariant DbGridModel::headerData(int section, Qt::Orientation orientation, int r
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     return {};
+}
+
+Qt::ItemFlags DbGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_editing && m_cellWriter && index.column() == columnOf(m_editableField))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DbGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int record = recordAt(index.row());
+    const QVariant stored = m_cellWriter(record, value.toString());
+    if (!stored.isValid())
+        return false; // refused: the cell keeps its value and nothing was written
+    m_query->setValueAt(record, index.column(), stored);
+    emit dataChanged(index, index);
+    return true;
+}
+
+void DbGridModel::setCellWriter(const QString& fieldName, CellWriter writer)
+{
+    m_editableField = fieldName;
+    m_cellWriter = std::move(writer);
 }
 
 void DbGridModel::setTitle(int column, const QString& title)

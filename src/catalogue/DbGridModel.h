@@ -11,6 +11,8 @@ class TDbQuery;
 // A value as the grid and the information panel show it: stored date-times
 // as the locale writes them (midnight as the date alone), numbers shortest.
 QString DisplayText(const QVariant& value);
+// Whether a value is a date-time as the database stores it (text).
+bool IsStoredDateTime(const QVariant& value);
 
 // The rows of an open query as a table: one column per result field, the
 // query's current row following the view. Sorting orders the fetched rows
@@ -32,8 +34,11 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     void setTitle(int column, const QString& title);
+    QString title(int column) const { return m_titles.value(column); } // without the sort marker
     int columnOf(const QString& fieldName) const; // first column of that name, -1 when absent
 
     // Title click: no marker -> ascending, ascending -> descending, descending -> unsorted.
@@ -50,6 +55,13 @@ public:
     void setCellColour(CellColour colour);
     QVariant rawValue(int record, const QString& fieldName) const;
 
+    // In-grid editing of one field: the writer stores the typed text of a
+    // row and returns the value now held, or an invalid value to refuse it.
+    using CellWriter = std::function<QVariant(int record, const QString& text)>;
+    void setCellWriter(const QString& fieldName, CellWriter writer);
+    // Whether the editing switches allow editing now.
+    void setEditing(bool editing) { m_editing = editing; }
+
 private:
     void sortBy(int column, bool descending);
 
@@ -58,4 +70,7 @@ private:
     std::vector<SortMarker> m_markers;
     std::vector<int> m_order; // view row -> query row
     CellColour m_cellColour;
+    QString m_editableField;
+    CellWriter m_cellWriter;
+    bool m_editing = false;
 };

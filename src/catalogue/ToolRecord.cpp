@@ -1,5 +1,7 @@
 #include "catalogue/ToolRecord.h"
 
+#include "core/TextCut.h"
+
 #include <cmath>
 
 std::optional<double> FloatOrNull(const QString& text)
@@ -25,7 +27,7 @@ std::optional<qint64> IntegerOrNull(const QString& text)
 ToolRecord ToolRecordFrom(const FilterState& s)
 {
     ToolRecord r;
-    r.Article = s.article.trimmed().left(100);
+    r.Article = CutAtCharacter(s.article.trimmed(), 100);
     r.TipId = s.tipId.trimmed().toLongLong();
     r.D = FloatOrNull(s.D);
     r.FL = FloatOrNull(s.FL);

@@ -1,8 +1,11 @@
 #include "core/IniFile.h"
 
+#include "core/LogError.h"
+#include "core/Messages.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace
 {
@@ -26,41 +29,57 @@ bool parseInteger(QString text, int* value)
     return ok;
 }
 
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
 } // namespace
 
-QString DecodeText(const QByteArray& bytes)
+bool IsSafeIniSection(const QString& section)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringDecoder::Utf16LE);
-        return decoder(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringDecoder::Utf16BE);
-        return decoder(bytes.mid(2));
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
+    return !section.trimmed().isEmpty() && !section.contains(QLatin1Char(']')) && !hasLineBreak(section);
+}
+
+bool IsSafeIniKey(const QString& key)
+{
+    const QString trimmed = key.trimmed();
+    return !trimmed.isEmpty() && !key.contains(QLatin1Char('=')) && !hasLineBreak(key) &&
+           !trimmed.startsWith(QLatin1Char(';')) && !trimmed.startsWith(QLatin1Char('['));
+}
+
+bool IsSafeIniValue(const QString& value)
+{
+    return !hasLineBreak(value);
 }
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {
 }
 
-IniFile::Sections IniFile::load() const
+bool IniFile::refused() const
 {
-    if (m_path.isEmpty())
-        return m_memory;
+    QMutexLocker lock(&m_mutex);
+    load();
+    return m_refused;
+}
 
+void IniFile::refuse(const QString& reason) const
+{
+    m_refused = true;
+    m_memory.clear();
+    LogError(QStringLiteral("{E3984A62-8627-4C37-BD9C-908F8E263D4E}"), true,
+             Msg(QStringLiteral("Файл настроек не прочитан и не будет изменён: ") + m_path +
+                     QStringLiteral("\r\n") + reason +
+                     QStringLiteral(".\r\nДо закрытия программы действуют настройки по умолчанию."),
+                 QStringLiteral("The settings file is not read and will not be changed: ") + m_path +
+                     QStringLiteral("\r\n") + reason +
+                     QStringLiteral(".\r\nDefault settings apply until the program is closed.")));
+}
+
+IniFile::Sections IniFile::parse(const QString& text)
+{
     Sections sections;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return sections;
-    const QString text = DecodeText(file.readAll());
     sections.push_back(Section{}); // lines before the first section header
     for (QString raw : text.split(QLatin1Char('\n'))) {
         if (raw.endsWith(QLatin1Char('\r')))
@@ -87,12 +106,8 @@ IniFile::Sections IniFile::load() const
     return sections;
 }
 
-bool IniFile::store(const Sections& sections)
+QString IniFile::format(const Sections& sections)
 {
-    if (m_path.isEmpty()) {
-        m_memory = sections;
-        return true;
-    }
     QString text;
     bool afterNamedSection = false; // named sections are set apart by one blank line
     for (const Section& section : sections) {
@@ -106,11 +121,53 @@ bool IniFile::store(const Sections& sections)
             text += (line.key.isEmpty() ? line.text : line.key + QLatin1Char('=') + line.value) +
                     QStringLiteral("\r\n");
     }
+    return text;
+}
+
+const IniFile::Sections& IniFile::load() const
+{
+    if (m_path.isEmpty() || m_refused)
+        return m_memory;
+    if (m_cacheValid && StampOf(m_path) == m_cacheStamp)
+        return m_cache;
+
+    const SmallFile file = ReadSmallFile(m_path, kMaxSettingsFileSize);
+    if (file.status != SmallFileStatus::Ok && file.status != SmallFileStatus::Missing) {
+        refuse(file.error);
+        return m_memory;
+    }
+    m_cache = parse(DecodeText(file.bytes));
+    m_cacheStamp = file.stamp;
+    m_cacheValid = true;
+    return m_cache;
+}
+
+bool IniFile::store(const Sections& sections)
+{
+    if (m_path.isEmpty() || m_refused) {
+        m_memory = sections;
+        return true;
+    }
+    QString error;
+    if (!MayReplaceSmallFile(m_path, kMaxSettingsFileSize, &error)) {
+        // Replaced by something foreign since it was read: leave it alone.
+        refuse(error);
+        m_memory = sections;
+        return true;
+    }
+    const bool created = !QFileInfo::exists(m_path);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    if (created)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(format(sections).toUtf8());
+    if (!file.commit())
+        return false;
+    m_cache = sections;
+    m_cacheStamp = StampOf(m_path);
+    m_cacheValid = m_cacheStamp.exists;
+    return true;
 }
 
 IniFile::Section* IniFile::find(Sections& sections, const QString& name)
@@ -129,7 +186,7 @@ const IniFile::Section* IniFile::find(const Sections& sections, const QString& n
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     QMutexLocker lock(&m_mutex);
-    const Sections sections = load();
+    const Sections& sections = load();
     if (const Section* s = find(sections, section))
         for (const Line& line : s->lines)
             if (!line.key.isEmpty() && sameName(line.key, key))
@@ -151,6 +208,8 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     QMutexLocker lock(&m_mutex);
+    if (!IsSafeIniSection(section) || !IsSafeIniKey(key) || !IsSafeIniValue(value))
+        return false;
     Sections sections = load();
     Section* s = find(sections, section);
     if (!s) {
@@ -220,7 +279,7 @@ QStringList IniFile::readSection(const QString& section) const
 QStringList IniFile::readSectionValues(const QString& section) const
 {
     QMutexLocker lock(&m_mutex);
-    const Sections sections = load();
+    const Sections& sections = load();
     QStringList result;
     if (const Section* s = find(sections, section))
         for (const Line& line : s->lines)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/SmallFile.h"
+#include "core/TextDecoding.h"
+
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -9,9 +12,15 @@
 // config.ini with the semantics of a Windows profile file: sections and keys
 // compared without regard to case, booleans stored as 1/0 and read as
 // integers, an unreadable integer giving the caller's default, and every
-// change written to disk at once. The file is read again for every call, so
-// edits made by hand while the program runs are seen. Written as UTF-8 with
-// CR LF; a file without a path lives in memory only.
+// change written to disk at once. The parsed file is kept and read again
+// only when it changed on disk, so edits made by hand while the program runs
+// are seen. Written as UTF-8 with CR LF, readable by its owner only when
+// created (it holds login digests); a file without a path lives in memory.
+//
+// A file that is not a regular file or is too large is reported once and
+// left untouched: the settings then live in memory for this run. Names and
+// values that would break a line or the key=value split are refused (the
+// write returns false).
 class IniFile
 {
 public:
@@ -35,6 +44,9 @@ public:
     QStringList readSection(const QString& section) const;       // the keys
     QStringList readSectionValues(const QString& section) const; // "key=value" lines
 
+    // Whether the file on disk was refused and the settings live in memory.
+    bool refused() const;
+
 private:
     struct Line {
         QString text; // the line as it stands, for comments and blank lines
@@ -47,16 +59,25 @@ private:
     };
     using Sections = std::vector<Section>;
 
-    Sections load() const;
+    static Sections parse(const QString& text);
+    static QString format(const Sections& sections);
+    const Sections& load() const;
     bool store(const Sections& sections);
+    void refuse(const QString& reason) const;
     static Section* find(Sections& sections, const QString& name);
     static const Section* find(const Sections& sections, const QString& name);
 
     QString m_path;
-    mutable QMutex m_mutex;
-    Sections m_memory; // used when there is no path
+    mutable QRecursiveMutex m_mutex; // recursive: the report of a refused file may run an event loop
+    mutable Sections m_memory;       // used when there is no path or the file was refused
+    mutable bool m_refused = false;
+    mutable Sections m_cache; // the file as last read or written
+    mutable FileStamp m_cacheStamp;
+    mutable bool m_cacheValid = false;
 };
 
-// Decodes a text file's bytes: UTF-8 or UTF-16 with a byte-order mark, else
-// UTF-8 (bytes that are not valid UTF-8 read as Latin-1 rather than being lost).
-QString DecodeText(const QByteArray& bytes);
+// Whether a section name, key or value can be written without breaking the
+// file's lines or its key=value split.
+bool IsSafeIniSection(const QString& section);
+bool IsSafeIniKey(const QString& key);
+bool IsSafeIniValue(const QString& value);

@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QThread>
 
+#include <exception>
+
 namespace
 {
 
@@ -45,6 +47,29 @@ void showReport(const QString& text)
         app, [text] { ShowMessage(text); }, Qt::QueuedConnection);
 }
 
+// The text of the exception being handled when the report is made from a
+// handler: the engine's own words, which the box leaves out.
+QString handledExceptionText()
+{
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return {};
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return {};
+}
+
+QString withCause(const QString& detail, const QString& cause)
+{
+    if (cause.isEmpty() || detail.contains(cause))
+        return detail;
+    return detail.isEmpty() ? cause : detail + QStringLiteral(" - ") + cause;
+}
+
 } // namespace
 
 QString DateTimeToStr(const QDateTime& moment)
@@ -65,7 +90,7 @@ QString LogErrorLine(const QDateTime& moment, const QString& identifier, const Q
 
 void LogError(const QString& identifier, bool show, const QString& detail)
 {
-    appendLine(LogErrorLine(Clock::now(), identifier, detail));
+    appendLine(LogErrorLine(Clock::now(), identifier, withCause(detail, handledExceptionText())));
     if (show)
         showReport(detail.isEmpty() ? identifier : identifier + QStringLiteral("\r\n") + detail);
 }

@@ -3,6 +3,7 @@
 #include "core/LogError.h"
 #include "core/Messages.h"
 #include "core/TConfig.h"
+#include "data/Compaction.h"
 #include "data/DbError.h"
 #include "data/Tdm1.h"
 
@@ -18,22 +19,50 @@ bool fileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
+
+// A settings write that fails (a full disk, a refused value) must not keep
+// the program from its database: it is logged and the connection goes on.
+void writeSetting(IniFile& ini, const QString& key, const QString& value)
+{
+    bool written = false;
+    try {
+        written = ini.writeString(kConnect, key, value);
+    } catch (...) {
+    }
+    if (!written)
+        LogError(QStringLiteral("{55FB5E35-7BBD-40F2-A7B6-E49210B6B1E2}"), false,
+                 ini.path() + QStringLiteral(": [") + kConnect + QStringLiteral("] ") + key);
+}
+
+QString readSetting(const IniFile& ini, const QString& key)
+{
+    try {
+        return ini.readString(kConnect, key, QString());
+    } catch (...) {
+        return QString();
+    }
+}
 } // namespace
 
 bool ConnectDatabase(bool exclusive)
 {
     IniFile* ini = Config->Ini();
     const QString firstPlace = Config->ProgDir() + kDatabaseFileName;
-    ini->writeString(kConnect, kDataBasePath, QString());
-    if (!ini->valueExists(kConnect, kSerchDataBasePath))
-        ini->writeString(kConnect, kSerchDataBasePath, QString());
+    writeSetting(*ini, kDataBasePath, QString());
+    bool searchKeyMissing = false;
+    try {
+        searchKeyMissing = !ini->valueExists(kConnect, kSerchDataBasePath);
+    } catch (...) {
+    }
+    if (searchKeyMissing)
+        writeSetting(*ini, kSerchDataBasePath, QString());
 
     QString file;
     QString secondPlace;
     if (fileExists(firstPlace)) {
         file = firstPlace;
     } else {
-        secondPlace = ini->readString(kConnect, kSerchDataBasePath, QString());
+        secondPlace = readSetting(*ini, kSerchDataBasePath);
         if (fileExists(secondPlace))
             file = secondPlace;
     }
@@ -45,16 +74,16 @@ bool ConnectDatabase(bool exclusive)
                          QStringLiteral("\r\n2. ") + secondPlace));
         return false;
     }
-    ini->writeString(kConnect, kDataBasePath, file);
+    writeSetting(*ini, kDataBasePath, file);
 
-    // The backup-and-compaction step (when due) belongs here, before the
-    // connection is reopened on the file.
+    // Its result does not matter here: a failure has been reported, and the
+    // open below tells whether the file is usable.
+    AutoCompactDatabase(file, dm1->fdCon1);
 
     try {
         dm1->closeQueries();
         dm1->fdCon1.close();
         dm1->fdCon1.open(file, kDatabasePassword, exclusive);
-        return true;
     } catch (const std::exception& e) {
         const QString error = ExceptionText(e);
         LogError(QStringLiteral("{AE5AD7BD-A442-4287-83BC-FFF3B2D20B35}"), true,
@@ -64,4 +93,10 @@ bool ConnectDatabase(bool exclusive)
                          QStringLiteral("\r\nError: ") + error));
         return false;
     }
+    if (dm1->fdCon1.readOnly())
+        LogError(QStringLiteral("{5F4E5BF6-379F-4999-818F-A02F17F8CC89}"), false,
+                 Msg(QStringLiteral("База данных открыта только для чтения: "),
+                     QStringLiteral("The database is open read-only: ")) +
+                     file);
+    return true;
 }

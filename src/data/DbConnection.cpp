@@ -1,11 +1,13 @@
 #include "data/DbConnection.h"
 
 #include "core/LogError.h"
+#include "core/Messages.h"
 #include "data/AccessDialect.h"
 #include "data/DbError.h"
 #include "data/DbQuery.h"
 #include "data/SearchIndex.h"
 #include "data/SqliteFunctions.h"
+#include "data/TextCollationUpgrade.h"
 
 #include <sqlite3.h>
 
@@ -20,6 +22,10 @@ namespace
 {
 
 QAtomicInt connectionCounter;
+
+// A compaction of a large file on a slow disk takes a while; a connect waits
+// that long for it before giving up.
+constexpr int kCompactionWaitMs = 60000;
 
 // A URI that opens the file read-write (read-only when the file is write
 // protected) but never creates it.
@@ -94,11 +100,20 @@ void TDbConnection::open(const QString& fileName, const QString& /*password*/, b
     close();
     if (!QFileInfo(fileName).isFile())
         throw DbError(QStringLiteral("The file does not exist: ") + fileName);
+    // The lock comes first: a file opened before a compaction's swap would
+    // stay the old, replaced one. Without a lock file (a folder nobody may
+    // write into) there is nothing to coordinate with, and the open goes on.
+    if (m_lock.lockShared(fileName, kCompactionWaitMs) == TCompanionLock::Result::Busy)
+        throw DbError(QStringLiteral("The database file is being compacted by another copy of the program; "
+                                     "try again in a moment."));
     openUriFile(fileName, "rw", QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"),
                 [&](sqlite3* handle) {
                     // Reading the schema proves the file is a database we can use: a
-                    // foreign or damaged file fails here, not at the first query.
-                    execDirect(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+                    // foreign or damaged file fails here, not at the first query. An
+                    // empty one (a 0-byte file is one) holds no store and gets none.
+                    if (schemaObjectCount() == 0)
+                        throw DbError(Msg(QStringLiteral("Файл не содержит базы данных склада."),
+                                          QStringLiteral("The file holds no tool store.")));
                     if (exclusive) {
                         execDirect(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
                         execDirect(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -108,9 +123,40 @@ void TDbConnection::open(const QString& fileName, const QString& /*password*/, b
                     // A read-only file cannot change its mode and needs none.
                     if (!sqlite3_db_readonly(handle, "main"))
                         execDirect(QStringLiteral("PRAGMA journal_mode=DELETE"));
+                    if (!readOnly())
+                        upgradeTextCollation(handle);
                     addSearchIndex(handle);
                 });
     m_exclusive = exclusive;
+}
+
+int TDbConnection::schemaObjectCount()
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+        throw DbError(query.lastError().text());
+    return query.value(0).toInt();
+}
+
+void TDbConnection::upgradeTextCollation(sqlite3* handle)
+{
+    // A file that cannot be converted now (locked by another program, say)
+    // still works: NOCASE keeps the program's order on this connection, and
+    // the next connection tries again.
+    QString error;
+    if (!UpgradeTextCollation(handle, &error))
+        LogError(QStringLiteral("{343F44B3-B389-4C82-82B4-1503D2E3E78C}"), false,
+                 m_fileName + QStringLiteral(": ") + error);
+}
+
+bool TDbConnection::readOnly() const
+{
+    if (!m_handle)
+        return false;
+    // The rollback journal lives beside the file, so a write-protected folder
+    // makes every change fail as well.
+    return sqlite3_db_readonly(m_handle, "main") == 1 ||
+           !QFileInfo(QFileInfo(m_fileName).absolutePath()).isWritable();
 }
 
 void TDbConnection::create(const QString& fileName)
@@ -132,6 +178,7 @@ void TDbConnection::close()
     m_handle = nullptr;
     if (m_db.isOpen())
         m_db.close();
+    m_lock.release();
     m_inTransaction = false;
     m_exclusive = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CompanionLock.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -22,13 +24,20 @@ public:
     // Opens an existing file; never creates one. Exclusive takes the file's
     // lock at once and holds it until close, so no other program can use the
     // file meanwhile. The password is accepted for the engines that have one;
-    // SQLite files carry none. Throws DbError.
+    // SQLite files carry none. While open, the connection holds the file's
+    // companion lock shared, and it waits for a running compaction first.
+    // A file without any table (a 0-byte file) is
+    // refused and left as it is; a file whose text columns still use NOCASE
+    // is converted to the program's collation (see TextCollationUpgrade.h).
+    // Throws DbError.
     void open(const QString& fileName, const QString& password, bool exclusive);
     // Creates a new, empty database file; refuses when the file exists.
     void create(const QString& fileName);
     void close();
     bool connected() const { return m_db.isOpen(); }
     bool exclusive() const { return m_exclusive; }
+    // Whether changes cannot be saved: the file or its folder is write-protected.
+    bool readOnly() const;
     QString fileName() const { return m_fileName; }
     // Grows with every open, so prepared statements know when they are stale.
     int openCount() const { return m_openCount; }
@@ -49,6 +58,8 @@ public:
     void unregisterStatement(TDbQuery* query) { m_statements.erase(query); }
 
 private:
+    int schemaObjectCount();
+    void upgradeTextCollation(sqlite3* handle);
     void openUriFile(const QString& fileName, const char* mode, const QString& options,
                      const std::function<void(sqlite3*)>& prepare);
 
@@ -60,4 +71,5 @@ private:
     int m_openCount = 0;
     sqlite3* m_handle = nullptr;
     std::set<TDbQuery*> m_statements;
+    TCompanionLock m_lock;
 };

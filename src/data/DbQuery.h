@@ -72,6 +72,8 @@ public:
 
     // Any row, for models that show the whole result.
     QVariant valueAt(int row, int column) const { return m_rows[size_t(row)][column]; }
+    // A fetched value that the caller has just written to the database (in-grid editing).
+    void setValueAt(int row, int column, const QVariant& value) { m_rows[size_t(row)][column] = value; }
 
     // Finalizes the prepared statement (the connection is closing).
     void releaseStatement();

@@ -3,6 +3,6 @@
 #include <QStringList>
 
 // The statements that create an empty database: tables, indexes and the
-// housekeeping row. Text columns use NOCASE so that comparisons ignore
-// letter case as the program expects.
+// housekeeping row. Text columns use the program's own collation, so that
+// comparisons ignore letter case in every alphabet (see SqliteFunctions.h).
 QStringList SchemaStatements();

@@ -211,5 +211,6 @@ void RegisterSqlFunctions(sqlite3* db)
                             nullptr);
     sqlite3_create_function(db, "like", 3, flags | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
                             nullptr);
+    sqlite3_create_collation(db, kTextCollation, SQLITE_UTF8, nullptr, noCaseCollation);
     sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, noCaseCollation);
 }

@@ -229,6 +229,35 @@ bool TfrmUser::mayChangeRow() const
     return FAdminRow ? isAdministrator(CurrentUser) : MayManageEmployees(CurrentUser);
 }
 
+// Typing lets only some characters in; pasting does not pass that filter,
+// so the whole text of every field is checked again here. Line breaks and
+// other control characters never reach a login (nor config.ini through it).
+bool TfrmUser::acceptedTexts()
+{
+    const std::pair<QLabel*, QString> fields[] = {
+        {ui->lblUFIO, ui->edtUFIO->text().trimmed()},
+        {ui->lblUTabNomer, ui->edtUTabNomer->text().trimmed()},
+        {ui->lblUPosition, ui->cbbUPosition->currentText().trimmed()},
+        {ui->lblUWorkPlace, ui->cbbUWorkPlace->currentText().trimmed()},
+        {ui->lblULogin, ui->edtULogin->text().trimmed()},
+        {ui->lblUPassword, ui->edtUPassword->text().trimmed()},
+    };
+    for (const auto& [label, text] : fields) {
+        if (FilterUserText(text) == text)
+            continue;
+        const QString caption = label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
+        ShowMessage(
+            Msg(QStringLiteral("Недопустимые символы в поле «%1». Допустимы буквы, цифры, пробел, "
+                               "«-», «.» и «_».")
+                    .arg(caption),
+                QStringLiteral("Characters not allowed in the field \"%1\". Letters, digits, the space, "
+                               "\"-\", \".\" and \"_\" are allowed.")
+                    .arg(caption)));
+        return false;
+    }
+    return true;
+}
+
 QString TfrmUser::statusText() const
 {
     return ui->cbbUStatus->currentIndex() < 0 ? ui->cbbUStatus->placeholderText()
@@ -260,6 +289,8 @@ void TfrmUser::SaveEmployee()
         ShowMessage(Msg(FMsg));
         return;
     }
+    if (!acceptedTexts())
+        return;
     if (v.fio.size() < 3) {
         ShowMessage(Msg(QStringLiteral("Ф.И.О. минимум 3 символа."),
                         QStringLiteral("Full name of at least 3 characters.")));

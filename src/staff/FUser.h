@@ -55,6 +55,7 @@ private:
     bool loginTaken(const QString& login, bool adding);
     bool storeEmployee(const Values& v, bool adding);
     bool mayChangeRow() const;
+    bool acceptedTexts();
     QString statusText() const;
     void resetControls();
     void loadRow();

@@ -53,6 +53,22 @@ TEST_F(LogErrorTest, ShownReportCarriesIdentifierAndDetail)
     EXPECT_EQ(dialogs.boxes[0].kind, BoxKind::Plain);
 }
 
+TEST_F(LogErrorTest, AReportFromAHandlerLogsTheEnginesWordsButShowsTheBoxAsItIs)
+{
+    try {
+        throw std::runtime_error("no such table: sotrudniki");
+    } catch (...) {
+        LogError(QStringLiteral("{ID-1}"), true);
+        LogError(QStringLiteral("{ID-2}"), true, QStringLiteral("detail"));
+    }
+    LogError(QStringLiteral("{ID-3}"), false); // outside a handler: nothing added
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("{ID-1}"), QStringLiteral("{ID-2}\r\ndetail")}));
+    const QString log = QString::fromUtf8(logBytes());
+    EXPECT_TRUE(log.contains(QStringLiteral("] - {ID-1} - no such table: sotrudniki\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("] - {ID-2} - detail - no such table: sotrudniki\r\n")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("] - {ID-3}\r\n")));
+}
+
 TEST_F(LogErrorTest, UnwritableLogStillShowsTheBox)
 {
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Err.log"))); // a folder where the file should be

@@ -235,6 +235,7 @@ TEST_F(DbLayerTest, ReadOnlyFileReadsButRefusesWrites)
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     });
     dm1->fdCon1.open(file, QString(), false);
+    EXPECT_TRUE(dm1->fdCon1.readOnly()); // known at connection, before any save is tried
     EXPECT_EQ(column(QStringLiteral("SELECT ULogin FROM sotrudniki"), QStringLiteral("ULogin")),
               QStringList{QStringLiteral("admin")});
     EXPECT_THROW(addTool(QStringLiteral("X")), DbError);

@@ -189,6 +189,13 @@ TEST_F(EmployeesTest, EditorChecksKeepTheDialogOpenUntilAllPass)
         {"Ивн", "abc", "", "Логин и пароль минимум 3 символа."},
         {"Ивн", "", "abc", "Логин и пароль минимум 3 символа."},
         {"Ивн", " MOROZOVA ", "12345", "Такой логин уже существует. Выберите другой логин."},
+        // Pasted text skips the typing filter; the whole text is checked on save.
+        {"Ивн", "evil\r\n[Settings]\r\nLanguage=1", "abc",
+         "Недопустимые символы в поле «Логин». Допустимы буквы, цифры, пробел, «-», «.» и «_»."},
+        {"Ивн", "tab\tlogin", "abc",
+         "Недопустимые символы в поле «Логин». Допустимы буквы, цифры, пробел, «-», «.» и «_»."},
+        {"<b>Ивн</b>", "", "",
+         "Недопустимые символы в поле «Ф.И.О». Допустимы буквы, цифры, пробел, «-», «.» и «_»."},
         // Neither login nor password passes the checks and reaches the question.
         {"Ивн", "", "", "Добавить сотрудника?\r\nФ.И.О.: Ивн\r\nТаб. номер: \r\nСтатус: Оператор"},
     };
@@ -266,6 +273,9 @@ TEST_F(EmployeesTest, AFailedSaveIsReportedAndKeepsTheDialogOpen)
                });
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes[1].text, QStringLiteral("{81025701-4D18-4BE5-A278-5A0DD6868458}"));
+    // The box stays as it is; the log line carries the engine's words.
+    EXPECT_TRUE(readFile(QStringLiteral("Err.log"))
+                    .contains(QStringLiteral("{81025701-4D18-4BE5-A278-5A0DD6868458} - full")));
     EXPECT_EQ(frmUser->UserId(), 0);
     EXPECT_FALSE(QFile::exists(Config->PositionFileName())); // nothing was saved
 }

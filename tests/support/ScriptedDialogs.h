@@ -33,8 +33,14 @@ public:
         return answer;
     }
     QString openFileName(const QString&, const QString&, const QString&) override { return nextFile(); }
-    QString saveFileName(const QString&, const QString&, const QString&, QString*) override
+    QString saveFileName(const QString&, const QString& dir, const QString& filter,
+                         QString* selectedFilter) override
     {
+        saves.push_back({dir, filter, selectedFilter ? *selectedFilter : QString()});
+        if (selectedFilter && !selectedFilters.empty()) {
+            *selectedFilter = selectedFilters.front();
+            selectedFilters.pop_front();
+        }
         return nextFile();
     }
 
@@ -49,6 +55,14 @@ public:
     std::vector<Box> boxes;
     std::deque<bool> answers;
     std::deque<QString> files;
+    // Save dialogs as shown (proposed name, filter, preselected entry) and the entries the user picks.
+    struct Save {
+        QString dir;
+        QString filter;
+        QString selected;
+    };
+    std::vector<Save> saves;
+    std::deque<QString> selectedFilters;
 
 private:
     QString nextFile()

@@ -1,0 +1,28 @@
+#include "catalogue/export/ExportGrid.h"
+
+#include "core/LogError.h"
+#include "data/DbQuery.h"
+
+#include <QDateTime>
+
+QString ExportCellText(const QVariant& cell)
+{
+    if (cell.typeId() == QMetaType::QDateTime)
+        return DateTimeToStr(cell.toDateTime());
+    return TDbQuery::toText(cell);
+}
+
+bool HasTimeOfDay(const QVariant& cell)
+{
+    return cell.toDateTime().time() != QTime(0, 0);
+}
+
+QString SheetName(const ExportGrid& grid)
+{
+    QString name;
+    for (const QChar c : grid.name)
+        if (!QStringLiteral("[]:*?/\\").contains(c) && c.unicode() >= 0x20)
+            name += c;
+    name = name.left(31).trimmed();
+    return name.isEmpty() ? QStringLiteral("Sheet1") : name;
+}

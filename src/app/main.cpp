@@ -2,6 +2,7 @@
 #include "app/FMain.h"
 #include "app/ProgramFolder.h"
 #include "app/QtDialogs.h"
+#include "app/SearchIndexProgress.h"
 #include "core/ProgramDir.h"
 #include "data/Tdm1.h"
 #include "scan/FQRCode.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/buttons/app.svg")));
     QtDialogs dialogs;
     SetDialogs(&dialogs);
+    const SearchIndexProgressGuard searchIndexProgress;
 
     dm1 = new Tdm1();
     frmMain = new TfrmMain();

@@ -46,6 +46,12 @@ void exec(sqlite3* db, const QString& sql)
     }
 }
 
+bool hasTable(sqlite3* db, const QString& name)
+{
+    return scalar(db, u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '"_s + name +
+                          u"'"_s) > 0;
+}
+
 bool hasSearchIndex(sqlite3* db)
 {
     return scalar(db, u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '"_s +
@@ -180,7 +186,8 @@ void SetSearchIndexProgress(SearchIndexProgress progress)
 
 void EnsureSearchIndex(sqlite3* db)
 {
-    if (sqlite3_db_readonly(db, "main") != 0 || hasSearchIndex(db))
+    // A file that holds no store (an empty one, say) is left as it is.
+    if (sqlite3_db_readonly(db, "main") != 0 || hasSearchIndex(db) || !hasTable(db, u"tools_sklad"_s))
         return;
     exec(db, u"BEGIN IMMEDIATE"_s);
     try {

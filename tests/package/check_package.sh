@@ -89,7 +89,7 @@ wait "$pid" 2>/dev/null || true
 cat "$work/run.log"
 [[ -f "$userDir/kervala.mdb" ]] || fail "no database in $userDir"
 [[ -d "$userDir/config" ]] || fail "no config/ in $userDir"
-[[ $(sqlite3 "$userDir/kervala.mdb" "SELECT ULogin FROM sotrudniki WHERE ULogin = 'admin'") == admin ]] ||
+[[ $(sqlite3 "$userDir/kervala.mdb" "SELECT count(*) FROM sotrudniki WHERE hex(ULogin) = hex('admin')") == 1 ]] ||
     fail "the new store has no admin"
 [[ -z $(ls -A "$root/usr/bin" | grep -v '^kervala$') ]] || fail "files written beside the program"
 echo "package checks passed"

@@ -233,6 +233,10 @@ bool AutoCompactDatabase(const QString& file, TDbConnection& connection)
 {
     const QString marker = besideFile(file, kCompactionMarkerName);
     const QString backup = besideFile(file, kBackupName);
+    // An empty file holds no store: the connection refuses it, and a
+    // compaction would turn it into an empty database.
+    if (QFileInfo(file).size() == 0)
+        return true;
     switch (readMarker(marker)) {
     case Marker::NotDue:
         return true;

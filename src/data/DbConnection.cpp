@@ -95,11 +95,23 @@ void TDbConnection::openUriFile(const QString& fileName, const char* mode, const
     }
 }
 
+namespace
+{
+DbError noStore()
+{
+    return DbError(Msg(QStringLiteral("Файл не содержит базы данных склада."),
+                       QStringLiteral("The file holds no tool store.")));
+}
+} // namespace
+
 void TDbConnection::open(const QString& fileName, const QString& /*password*/, bool exclusive)
 {
     close();
     if (!QFileInfo(fileName).isFile())
         throw DbError(QStringLiteral("The file does not exist: ") + fileName);
+    // Checked before the lock so that nothing is created beside such a file.
+    if (QFileInfo(fileName).size() == 0)
+        throw noStore();
     // The lock comes first: a file opened before a compaction's swap would
     // stay the old, replaced one. Without a lock file (a folder nobody may
     // write into) there is nothing to coordinate with, and the open goes on.
@@ -112,8 +124,7 @@ void TDbConnection::open(const QString& fileName, const QString& /*password*/, b
                     // foreign or damaged file fails here, not at the first query. An
                     // empty one (a 0-byte file is one) holds no store and gets none.
                     if (schemaObjectCount() == 0)
-                        throw DbError(Msg(QStringLiteral("Файл не содержит базы данных склада."),
-                                          QStringLiteral("The file holds no tool store.")));
+                        throw noStore();
                     if (exclusive) {
                         execDirect(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
                         execDirect(QStringLiteral("BEGIN EXCLUSIVE"));

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "data/FirstInstall.h"
+#include "app/ProgramFolder.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -165,7 +165,7 @@ int RunCommandLineAction(const CommandLine& commandLine)
     case CommandLine::Action::CreateDatabase:
         break;
     }
-    const QString error = CreateDatabaseFile(commandLine.databasePath, commandLine.demoTools);
+    const QString error = CreateStoreFile(commandLine.databasePath, commandLine.demoTools);
     if (!error.isEmpty()) {
         QTextStream(stderr) << error << Qt::endl;
         return 1;

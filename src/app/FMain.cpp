@@ -8,6 +8,7 @@
 #include "app/MaintenanceCommands.h"
 #include "app/PurchaseListCommands.h"
 #include "app/QueryCoalescer.h"
+#include "app/StockCommands.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
@@ -60,6 +61,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     createFilterPanel();
     createCataloguePages();
     createToolEditor();
+    ConnectStockCommands(*this);
     FEmployees = new TEmployeesPage(ui->pmUsers, ui->pmUserInfo, ui->tsUsers);
     ui->layUsers->addWidget(FEmployees);
     connect(FEmployees, &TEmployeesPage::showIssuedTools, this, &TfrmMain::ShowIssuedToolsOf);

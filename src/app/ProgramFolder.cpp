@@ -2,6 +2,7 @@
 
 #include "data/ConnectDatabase.h"
 #include "data/FirstInstall.h"
+#include "stock/DemoHistory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,14 @@ bool IsWritableDir(const QString& dir)
     return probe.open();
 }
 
+QString CreateStoreFile(const QString& path, int demoTools)
+{
+    if (demoTools <= 0)
+        return CreateDatabaseFile(path);
+    return CreateDatabaseFile(path, demoTools,
+                              [demoTools](TDbConnection& con) { AddDemoHistory(con, demoTools); });
+}
+
 QString PrepareFirstStart(const QString& dir, int demoTools)
 {
     const QDir folder(dir);
@@ -32,5 +41,5 @@ QString PrepareFirstStart(const QString& dir, int demoTools)
         return QString();
     if (!QDir().mkpath(folder.absolutePath()))
         return QStringLiteral("Cannot create the folder ") + folder.absolutePath();
-    return CreateDatabaseFile(folder.filePath(kDatabaseFileName), demoTools);
+    return CreateStoreFile(folder.filePath(kDatabaseFileName), demoTools);
 }

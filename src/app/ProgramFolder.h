@@ -13,6 +13,10 @@ QString ChooseProgramDir(const QString& givenDir, const QString& executableDir, 
 // alone miss read-only mounts and ACLs).
 bool IsWritableDir(const QString& dir);
 
+// A new database file: an empty store, or with demoTools demo tools and a
+// history of movements so that every page has rows. Returns an error text.
+QString CreateStoreFile(const QString& path, int demoTools);
+
 // A first start in a folder: no database and no settings there yet. Creates the
 // folder and an empty store (demoTools demo tools when asked) so the program
 // opens on it as scripts/run does for the build folder. Returns an error

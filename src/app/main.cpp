@@ -4,6 +4,8 @@
 #include "app/QtDialogs.h"
 #include "app/SearchIndexProgress.h"
 #include "core/ProgramDir.h"
+#include "core/TConfig.h"
+#include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "scan/FQRCode.h"
 #include "staff/FLogin.h"
@@ -68,10 +70,10 @@ int main(int argc, char* argv[])
     frmMain = new TfrmMain();
     frmLogin = new TfrmLogin(frmMain);
     frmUser = new TfrmUser(frmMain);
-    frmSkladVidacha = new TfrmSkladVidacha(frmMain);
-    frmVidanoVozvrat = new TfrmVidanoVozvrat(frmMain);
-    frmSkladPostuplenie = new TfrmSkladPostuplenie(frmMain);
-    frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(frmMain);
+    frmSkladVidacha = new TfrmSkladVidacha(*dm1, *Config, *CurrentUser, frmMain);
+    frmVidanoVozvrat = new TfrmVidanoVozvrat(*dm1, *Config, *CurrentUser, frmMain);
+    frmSkladPostuplenie = new TfrmSkladPostuplenie(*dm1, *Config, frmMain);
+    frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(*dm1, *Config, *CurrentUser, frmMain);
     frmQRCode = new TfrmQRCode(frmMain);
     frmMain->showMaximized();
     const int result = app.exec();

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace
 {
 
@@ -54,7 +56,21 @@ void insertAdministrator(TDbConnection& con)
 
 } // namespace
 
-QString CreateDatabaseFile(const QString& fileName, int demoTools)
+namespace
+{
+
+// Forces the finished file to disk before it is renamed into place.
+void flushFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+        throw DbError(QStringLiteral("Cannot write %1 to disk").arg(fileName));
+}
+
+} // namespace
+
+QString CreateDatabaseFile(const QString& fileName, int demoTools,
+                           const std::function<void(TDbConnection&)>& afterFilling)
 {
     const QFileInfo target(fileName);
     if (target.exists())
@@ -84,7 +100,15 @@ QString CreateDatabaseFile(const QString& fileName, int demoTools)
                 con.execDirect(statement);
             con.execDirect(FillSearchIndexStatement());
             con.commit();
+            if (afterFilling) {
+                // The file is not in use until it is renamed, and a failure removes it.
+                con.execDirect(QStringLiteral("PRAGMA synchronous=OFF"));
+                afterFilling(con);
+                con.execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
+            }
             con.close();
+            if (afterFilling)
+                flushFile(building);
         }
         if (!QFile::rename(building, target.absoluteFilePath())) {
             QFile::remove(building);

@@ -1,0 +1,8 @@
+#pragma once
+
+class TfrmMain;
+
+// The movement commands of the catalogue pages: the pop-up menu items and
+// the double clicks open the receipt, issue and return dialogs; the tool
+// information follows the rows they changed.
+void ConnectStockCommands(TfrmMain& window);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/Messages.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QComboBox;
+class QDialog;
+class QLineEdit;
+class TConfig;
+class TDbQuery;
+
+// What the movement dialogs share besides the tool card.
+
+// A page query that has a row to act on.
+bool HasCurrentRow(const TDbQuery& query);
+
+// A quantity input: at most 3 digits; a paste that is not digits is refused.
+void SetupQuantityBox(QLineEdit* box);
+// A read-only quantity box as shown; anything unreadable counts as 0.
+int ShownQuantity(const QLineEdit* box);
+
+// The entry of the configured language.
+QString LangText(const TConfig& config, const TMsg& message);
+
+// Closes the dialog as soon as it has been shown.
+void PostClose(QDialog* dialog);
+
+TMsg FormInitializationError();
+// The failure of a movement's statements, with the engine's message after
+// the text (on a new line when asked).
+TMsg OperationFailed(const QString& error, bool lineBreak);
+
+// The date part of a stored moment in the system's short date format.
+QString ShortDateText(const TDbQuery& query, const QString& field);
+
+// What the employee, work place and part boxes take from typing: "," turns
+// into "."; letters, digits, Backspace, the space, "-", "." and "_" pass.
+std::optional<QChar> IssueKeyChar(QChar typed);
+
+// A remembered list after a new entry: trimmed from the top to at most limit
+// entries, the entry added, kept in alphabetical order.
+QStringList AddToKeptList(QStringList items, const QString& entry, int limit);
+// Whether the list holds the text (letter case ignored).
+bool ListHolds(const QStringList& items, const QString& text);
+QStringList ComboItems(const QComboBox* box);

@@ -9,6 +9,7 @@
 #include "app/PurchaseListCommands.h"
 #include "app/QueryCoalescer.h"
 #include "app/StockCommands.h"
+#include "app/ScanCommands.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/FilterPanel.h"
@@ -272,21 +273,22 @@ void TfrmMain::FormCreate()
     CurrentUser = new TUser();
     CurrentUser->Clear();
     Config = new TConfig();
-    // The machine's addresses are recorded here once the phone server exists.
+    FScan = new TScanCommands(*this, *ui, *FFilter, *FPages, *dm1, *Config);
+    FScan->BeforeConnect();
     if (!ConnectDatabase(false)) {
         setStatusText(0, QString());
         return;
     }
     setStatusText(0, QStringLiteral("Connected"));
     MoveOldToolsToArchive(*dm1, *Config);
-    // The scan sources (serial scanner, phone server, webcam) start here, in
-    // this order, once they exist.
+    FScan->StartScanSources();
 }
 
 void TfrmMain::mniLoginClick()
 {
     ui->pnlMain->hide();
     setStatusText(1, QString());
+    FScan->BeforeConnect();
     if (!ConnectDatabase(false)) {
         setStatusText(0, QString());
         return;
@@ -303,7 +305,7 @@ void TfrmMain::mniLoginClick()
     FFilter->HideFilterPanels(true, true);
     FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(0));
     LoadMainOptions();
-    // The webcam menu is rebuilt here once webcam scanning exists.
+    FScan->AfterLogin();
     {
         // One page change below runs the query; switching the pages must not run it as well.
         const QSignalBlocker mainBlocker(ui->pgcMain);
@@ -411,8 +413,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::FormDestroy()
 {
-    // The serial scanner, the phone server and the webcam stop here, in this
-    // order, once they exist.
+    delete FScan; // serial scanner, phone server, webcam, in this order
+    FScan = nullptr;
 }
 
 void TfrmMain::mniToolInfoViewTextClick()
@@ -441,5 +443,15 @@ void TfrmMain::mniUserInfoViewTableClick()
 
 void TfrmMain::mniSerchWebScanClick()
 {
-    ui->btnSerchWebScan->setVisible(ui->mniSerchWebScan->isChecked());
+    FScan->mniSerchWebScanClick();
+}
+
+void TfrmMain::SetCodeScanWaiter(ICodeScanWaiter* waiter)
+{
+    FScan->SetCodeScanWaiter(waiter);
+}
+
+void TfrmMain::StopWebScan()
+{
+    FScan->StopWebScan();
 }

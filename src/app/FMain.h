@@ -6,10 +6,12 @@
 
 #include <memory>
 
+class ICodeScanWaiter;
 class QLabel;
 class TCataloguePages;
 class TEmployeesPage;
 class TFilterPanel;
+class TScanCommands;
 class TToolEditor;
 
 namespace Ui
@@ -49,6 +51,13 @@ public:
     // Makes a catalogue page active and refreshes as a tab change does.
     void ShowCataloguePage(int page);
 
+    // Scanning: the serial scanner, the phone server, the webcam.
+    TScanCommands* scanCommands() const { return FScan; }
+    // The code dialog hands itself over while it exists (null when gone).
+    void SetCodeScanWaiter(ICodeScanWaiter* waiter);
+    // Switches the main window's camera off (before the code dialog opens).
+    void StopWebScan();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +87,7 @@ private:
     TCataloguePages* FPages = nullptr;
     TToolEditor* FEditor = nullptr;
     TEmployeesPage* FEmployees = nullptr;
+    TScanCommands* FScan = nullptr;
     // Options are loaded by a login; until then the window holds design-time
     // states, which must not overwrite the stored ones at close.
     bool FOptionsLoaded = false;

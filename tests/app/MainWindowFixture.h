@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 
 #include "app/FMain.h"
+#include "app/ScanCommands.h"
 #include "ui_FMain.h"
 
 #include <memory>
@@ -14,6 +15,8 @@ protected:
     void makeWindow()
     {
         dm1 = new Tdm1();
+        // Window tests open no serial port, server port or camera.
+        SetScanSourcesAtStart(false);
         window = std::make_unique<TfrmMain>();
     }
     void TearDown() override

@@ -156,20 +156,29 @@ TEST_F(ConnectionInfoTest, ClickOnTheFirstPanelShowsWhatIsKnown)
     clickStatusBar(150);
     EXPECT_EQ(panel(), nullptr);
 
+    // The window records the machine's addresses at start; they show when known.
+    QStringList addresses;
+    for (const char* key : {"LocalIPAddresses", "LocalIP"}) {
+        const QString value = ini().readString(QStringLiteral("Connect"), QLatin1String(key), QString());
+        if (!value.isEmpty())
+            addresses << (QLatin1String(key) == QLatin1String("LocalIP") ? QStringLiteral("IP: ")
+                                                                         : QStringLiteral("IPs: ")) +
+                             value;
+    }
     clickStatusBar(100);
     ASSERT_NE(panel(), nullptr);
     EXPECT_TRUE(panel()->isVisible());
     const QString folder = QStringLiteral("Folder: ") + Config->ProgDir();
-    EXPECT_EQ(labels(), (QStringList{QStringLiteral("Connected"), folder,
-                                     QStringLiteral("DBPath: ") + path(QStringLiteral("kervala.mdb")),
-                                     QStringLiteral("MobScanPort: 8081")}));
-    EXPECT_TRUE(labels().size() == 4 && panel()->findChildren<QLabel*>()[0]->font().bold());
+    EXPECT_EQ(labels(), QStringList{QStringLiteral("Connected")}
+                            << folder << QStringLiteral("DBPath: ") + path(QStringLiteral("kervala.mdb"))
+                            << addresses << QStringLiteral("MobScanPort: 8081"));
+    EXPECT_TRUE(!labels().isEmpty() && panel()->findChildren<QLabel*>()[0]->font().bold());
 
     ini().writeString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"), QString());
     clickStatusBar(0);
     EXPECT_EQ(window->findChildren<QFrame*>(QStringLiteral("pnlConnectInfo")).size(), 1);
-    EXPECT_EQ(labels(),
-              (QStringList{QStringLiteral("Not connected"), folder, QStringLiteral("MobScanPort: 8081")}));
+    EXPECT_EQ(labels(), QStringList{QStringLiteral("Not connected")} << folder << addresses
+                                                                     << QStringLiteral("MobScanPort: 8081"));
 
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(ui().statBar, &leave);

@@ -109,6 +109,9 @@ TEST_F(OutsideTextTest, TheConnectionPanelShowsPathsAsPlainTextAndSaysWhenReadOn
 {
     const QString odd = QStringLiteral("/srv/<b>Склад</b>/kervala.mdb");
     ini().writeString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"), odd);
+    // Only the path matters here, not the addresses recorded at start.
+    ini().writeString(QStringLiteral("Connect"), QStringLiteral("LocalIPAddresses"), QString());
+    ini().writeString(QStringLiteral("Connect"), QStringLiteral("LocalIP"), QString());
     const QString folder = QStringLiteral("/home/<i>u</i>/.local/share/kervala/");
     ShowConnectionInfo(window.get(), ui().statBar, ini(), folder, true);
     auto* panel = window->findChild<QFrame*>(QStringLiteral("pnlConnectInfo"));

@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 
 #include "app/FMain.h"
+#include "app/ScanCommands.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/DbGridModel.h"
 #include "staff/FLogin.h"
@@ -33,6 +34,8 @@ protected:
         ProgramFolderTest::SetUp();
         createDatabase(20);
         dm1 = new Tdm1();
+        // No serial port, server port or camera in these tests.
+        SetScanSourcesAtStart(false);
         window = std::make_unique<TfrmMain>();
         login = std::make_unique<TfrmLogin>(window.get());
         frmLogin = login.get();

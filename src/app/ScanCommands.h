@@ -1,0 +1,109 @@
+#pragma once
+
+#include "scan/ScanDispatch.h"
+#include "scan/ScanLookups.h"
+#include "scan/ScanRequestHandler.h"
+
+#include <QObject>
+#include <QWidgetList>
+
+#include <memory>
+
+class ICameraSource;
+class ICodeScanWaiter;
+class IniFile;
+class QAction;
+class QLabel;
+class QWidget;
+class TCataloguePages;
+class TConfig;
+class TFilterPanel;
+class TScanServer;
+class TSerialScanner;
+class TWebScanPipeline;
+class Tdm1;
+class TfrmMain;
+
+namespace Ui
+{
+class TfrmMain;
+}
+
+// The main window's scanning: the serial scanner, the phone server and the
+// webcam, and the dispatch of what they read.
+class TScanCommands : public QObject, private IScanRequestLookup
+{
+    Q_OBJECT
+public:
+    TScanCommands(TfrmMain& window, Ui::TfrmMain& ui, TFilterPanel& filter, TCataloguePages& pages, Tdm1& dm,
+                  TConfig& config);
+    ~TScanCommands() override;
+
+    // The code dialog while it exists (null otherwise).
+    void SetCodeScanWaiter(ICodeScanWaiter* waiter) { FWaiter = waiter; }
+
+    // Before every connect: GetLocalIPAddresses and GetLocalIP for the
+    // connection information, and the lookups let go of the file.
+    void BeforeConnect();
+    // After the first successful connection: serial scanner, phone server, webcam.
+    void StartScanSources();
+    // At close: serial scanner, phone server, webcam, in this order.
+    void StopScanSources();
+    // After a login: lookups follow the connection and types; camera menu.
+    void AfterLogin();
+
+    void ProScanReceived(const QString& text);
+    void MobScanReceived(const QString& text);
+    void WebScanReceived(const QString& article);
+    bool NoOtherFormVisible(const QWidgetList& forms) const;
+
+    void StartComPort();
+    void StopComPort();
+    void StartMobScanServer();
+    void StopMobScanServer();
+    void InitWebScan();
+    void FreeWebScan();
+    void BuildWebCamMenu();
+    void SelectWebCam(QAction* item);
+    void StartWebScan();
+    void StopWebScan();
+    void btnSerchWebScanClick();
+    void mniSerchWebScanClick();
+
+    TScanServer* mobScanServer() const { return FMobScanServer.get(); }
+    TSerialScanner* comPort() const { return FComPort.get(); }
+    // Tests put a fake camera in place before InitWebScan.
+    void SetCameraForTests(std::unique_ptr<ICameraSource> camera);
+
+private:
+    QString ToolInfoByCode(const QString& text) override;
+    QString LocalIP() override;
+    int Lang() const override;
+
+    IniFile& ini() const;
+    TScanSituation situation(QAction* switchItem) const;
+    void dispatch(TScanSource source, const QString& text, QAction* switchItem);
+    void SelectScannedTool(const QString& article);
+    void createWebScanPanel();
+    void refreshLookups();
+
+    TfrmMain& FWindow;
+    Ui::TfrmMain& ui;
+    TFilterPanel& FFilter;
+    TCataloguePages& FPages;
+    Tdm1& FDm;
+    TConfig& FConfig;
+    ICodeScanWaiter* FWaiter = nullptr;
+    TScanLookups FLookups;
+    std::unique_ptr<TSerialScanner> FComPort;
+    std::unique_ptr<TScanServer> FMobScanServer;
+    std::unique_ptr<ICameraSource> FVideoImage;
+    std::unique_ptr<TWebScanPipeline> FPipeline;
+    QWidget* pnlWebScan = nullptr;
+    QLabel* imgWebScan = nullptr;
+};
+
+// Whether the main window starts its scan sources at start-up; window tests
+// that are not about scanning switch this off so they open no ports.
+void SetScanSourcesAtStart(bool start);
+bool ScanSourcesAtStart();

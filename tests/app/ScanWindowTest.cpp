@@ -1,0 +1,318 @@
+#include "../scan/RawHttp.h"
+#include "MainWindowFixture.h"
+#include "QtPrinters.h"
+
+#include "app/ScanCommands.h"
+#include "catalogue/CataloguePages.h"
+#include "catalogue/DbGridModel.h"
+#include "scan/MyMobScanServer.h"
+#include "scan/ScanSource.h"
+#include "scan/SerialScanner.h"
+#include "scan/WebScanPipeline.h"
+#include "staff/FLogin.h"
+#include "ui_FLogin.h"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace
+{
+
+void pump(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+template <typename Condition> bool pumpUntil(Condition condition, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
+}
+
+// A free port inside the phone server's range.
+int freeScanPort()
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int port = 8000 + (::getpid() * 7 + attempt * 37) % 1000;
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        ::close(fd);
+        if (free)
+            return port;
+    }
+    return 0;
+}
+
+class FakeCameras : public ICameraSource
+{
+public:
+    QStringList DeviceNames() const override { return names; }
+    bool Start(const QString& name) override
+    {
+        started = name;
+        return true;
+    }
+    void Stop() override { started.clear(); }
+    void Feed(const QImage& frame) { emit frameArrived(frame); }
+    QStringList names{QStringLiteral("Front"), QStringLiteral("USB Cam")};
+    QString started;
+};
+
+class FakeWaiter : public ICodeScanWaiter
+{
+public:
+    bool IsWaitingForScan(TScanSource source) const override { return waiting && source == waitingFor; }
+    bool AcceptScannedCode(TScanSource source, const QString& text) override
+    {
+        accepted << QString::number(int(source)) + QLatin1Char(':') + text;
+        waiting = false;
+        return true;
+    }
+    bool waiting = false;
+    TScanSource waitingFor = TScanSource::MobScan;
+    QStringList accepted;
+};
+
+QImage qrImage(const QString& text)
+{
+    const ZXing::BitMatrix m =
+        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(4).encode(text.toStdString(), 0, 0);
+    QImage image(m.width() * 6, m.height() * 6, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x)
+            if (m.get(x, y))
+                p.fillRect(x * 6, y * 6, 6, 6, Qt::black);
+    return image;
+}
+
+class ScanWindowTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        createDatabase(300);
+        char name[256] = {};
+        termios raw{};
+        cfmakeraw(&raw);
+        ASSERT_EQ(::openpty(&master, &slave, name, &raw, nullptr), 0);
+        port = freeScanPort();
+        ASSERT_NE(port, 0);
+        QDir().mkpath(path(QStringLiteral("config")));
+        writeFile(
+            QStringLiteral("config/config.ini"),
+            QStringLiteral("[MobScan]\r\nPort=%1\r\n[ProScan]\r\nComPortDevice=%2\r\nComPortTimerMode=0\r\n")
+                .arg(port)
+                .arg(QString::fromLocal8Bit(name))
+                .toUtf8());
+        dm1 = new Tdm1();
+        SetScanSourcesAtStart(true);
+        window = std::make_unique<TfrmMain>();
+        SetScanSourcesAtStart(false);
+        login = std::make_unique<TfrmLogin>(window.get());
+        frmLogin = login.get();
+        QTimer::singleShot(0, login.get(), [this] {
+            login->form()->cbbLogin->setEditText(QStringLiteral("admin"));
+            login->form()->edtPassword->setText(QStringLiteral("admin"));
+            login->btnEnterClick();
+        });
+        window->mniLoginClick();
+        ASSERT_TRUE(CurrentUser->Valid());
+        window->SetCodeScanWaiter(&waiter);
+        article12 = articleOf(12);
+    }
+    void TearDown() override
+    {
+        frmLogin = nullptr;
+        login.reset();
+        MainWindowTest::TearDown(); // the window closes its sources
+        ::close(slave);
+        ::close(master);
+    }
+    QString articleOf(int toolId)
+    {
+        dm1->fdq1.setSql(QStringLiteral("SELECT Article FROM tools_sklad WHERE ToolId=:pToolId"));
+        dm1->fdq1.setInteger(QStringLiteral("pToolId"), toolId);
+        dm1->fdq1.open();
+        return dm1->fdq1.asString(QStringLiteral("Article"));
+    }
+    TScanCommands& scan() { return *window->scanCommands(); }
+    QString article() const { return window->form()->cbbArticle->currentText(); }
+    void mark() { window->form()->cbbArticle->setEditText(QStringLiteral("MARK")); }
+
+    std::unique_ptr<TfrmLogin> login;
+    FakeWaiter waiter;
+    int master = -1;
+    int slave = -1;
+    int port = 0;
+    QString article12;
+};
+
+TEST_F(ScanWindowTest, SourcesStartAfterTheConnectionAndReportWhereTheyListen)
+{
+    ASSERT_NE(scan().mobScanServer(), nullptr);
+    EXPECT_TRUE(scan().mobScanServer()->Activ());
+    EXPECT_EQ(scan().mobScanServer()->Port(), port);
+    EXPECT_TRUE(scan().comPort()->IsOpen());
+    EXPECT_FALSE(
+        ini().readString(QStringLiteral("ProScan"), QStringLiteral("ComPortActiv"), QString()).isEmpty());
+    EXPECT_EQ(ini().readInteger(QStringLiteral("MobScan"), QStringLiteral("Port"), 0), port);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(ScanWindowTest, APhoneScanAnswersAndSelectsTheToolWhenItsSwitchIsOn)
+{
+    ui().mniSerchMobScan->setChecked(true);
+    mark();
+    const HttpAnswer answer = Get(port, "/scan?qrcode=0012");
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_TRUE(answer.body.startsWith('"')) << answer.body.toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return article() == article12; })) << article().toStdString();
+    EXPECT_GT(window->cataloguePages()->model()->rowCount(), 0);
+
+    // Switch off: the phone still gets its answer, the catalogue stays.
+    ui().mniSerchMobScan->setChecked(false);
+    mark();
+    EXPECT_EQ(Get(port, "/scan?qrcode=12").status, 200);
+    pump(100);
+    EXPECT_EQ(article(), QStringLiteral("MARK"));
+}
+
+TEST_F(ScanWindowTest, ASerialScanSelectsTheToolWhenItsSwitchIsOn)
+{
+    ui().mniSerchProScan->setChecked(true);
+    mark();
+    ASSERT_EQ(::write(master, "12\r", 3), 3);
+    ASSERT_TRUE(pumpUntil([&] { return article() == article12; })) << article().toStdString();
+}
+
+TEST_F(ScanWindowTest, DispatchFollowsPageSwitchesAndOpenDialogs)
+{
+    ui().mniSerchProScan->setChecked(true);
+    ui().mniSerchMobScan->setChecked(true);
+
+    mark();
+    scan().MobScanReceived(QStringLiteral("no such code"));
+    EXPECT_EQ(article(), QString()); // filters cleared, full list
+
+    mark();
+    scan().MobScanReceived(QString());
+    EXPECT_EQ(article(), QStringLiteral("MARK"));
+
+    ui().pgcMain->setCurrentWidget(ui().tsUsers);
+    mark();
+    scan().ProScanReceived(QStringLiteral("12"));
+    EXPECT_EQ(article(), QStringLiteral("MARK"));
+    ui().pgcMain->setCurrentWidget(ui().tsTools);
+
+    QDialog other(window.get());
+    other.show();
+    mark();
+    scan().ProScanReceived(QStringLiteral("12"));
+    EXPECT_EQ(article(), QStringLiteral("MARK"));
+
+    // The code dialog waiting for the phone takes the phone's text only.
+    waiter.waiting = true;
+    scan().ProScanReceived(QStringLiteral("A-1"));
+    EXPECT_TRUE(waiter.accepted.isEmpty());
+    scan().MobScanReceived(QStringLiteral("A-1"));
+    EXPECT_EQ(waiter.accepted, QStringList{QStringLiteral("1:A-1")});
+    other.hide();
+
+    mark();
+    scan().ProScanReceived(QStringLiteral("12"));
+    EXPECT_EQ(article(), article12);
+}
+
+TEST_F(ScanWindowTest, WebcamMenuStartSelectAndAutoOff)
+{
+    auto cameras = std::make_unique<FakeCameras>();
+    FakeCameras* camera = cameras.get();
+    scan().SetCameraForTests(std::move(cameras));
+    scan().InitWebScan();
+    ini().writeString(QStringLiteral("WebScan"), QStringLiteral("ActiveWebCam"), QStringLiteral("usb cam"));
+    scan().BuildWebCamMenu();
+    QAction* first = window->findChild<QAction*>(QStringLiteral("mniSerchWebCam0"));
+    QAction* second = window->findChild<QAction*>(QStringLiteral("mniSerchWebCam1"));
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->isChecked());
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_EQ(ini().readString(QStringLiteral("WebScan"), QStringLiteral("ActiveWebCam"), QString()),
+              QStringLiteral("USB Cam"));
+
+    ui().mniSerchWebScan->setChecked(false);
+    ui().mniSerchWebScan->trigger();
+    ASSERT_TRUE(ui().mniSerchWebScan->isChecked());
+    EXPECT_FALSE(ui().btnSerchWebScan->isHidden());
+    ui().btnSerchWebScan->click();
+    EXPECT_EQ(camera->started, QStringLiteral("USB Cam"));
+    QWidget* panel = window->findChild<QWidget*>(QStringLiteral("pnlWebScan"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isHidden());
+
+    mark();
+    for (int i = 0; i < 4; ++i)
+        camera->Feed(qrImage(QStringLiteral("12")));
+    ASSERT_TRUE(pumpUntil([&] { return article() == article12; })) << article().toStdString();
+    // Auto-off: camera stopped, button up, panel hidden.
+    EXPECT_TRUE(camera->started.isEmpty());
+    EXPECT_FALSE(ui().btnSerchWebScan->isChecked());
+    EXPECT_TRUE(panel->isHidden());
+
+    // Switching the webcam item off hides the button.
+    ui().btnSerchWebScan->click();
+    EXPECT_EQ(camera->started, QStringLiteral("USB Cam"));
+    ui().mniSerchWebScan->trigger();
+    EXPECT_TRUE(camera->started.isEmpty());
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(ui().btnSerchWebScan->isHidden());
+}
+
+TEST_F(ScanWindowTest, TheWindowClosesWhilePhonesKeepSending)
+{
+    ui().mniSerchMobScan->setChecked(true);
+    std::atomic<bool> stop = false;
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> phones;
+    for (int i = 0; i < 8; ++i)
+        phones.emplace_back([&, p = port] {
+            while (!stop)
+                if (Get(p, "/scan?qrcode=12").status == 200)
+                    ++answered;
+        });
+    ASSERT_TRUE(pumpUntil([&] { return answered > 50; }));
+    // Scans are queued for the window when it goes.
+    frmLogin = nullptr;
+    login.reset();
+    window.reset();
+    pump(50);
+    stop = true;
+    for (std::thread& t : phones)
+        t.join();
+    EXPECT_EQ(Get(port, "/who_server").status, 0); // nobody listens any more
+}
+
+} // namespace

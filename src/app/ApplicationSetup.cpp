@@ -6,7 +6,6 @@
 
 void ConfigureApplication()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Kervala"));
     // No display name: Qt would add it to every window's caption, and the
     // captions are the program's own texts.
     // Without Tahoma, Liberation Sans is the nearest sans-serif in width.

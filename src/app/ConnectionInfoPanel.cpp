@@ -50,7 +50,8 @@ void addLabel(QFrame* panel, const QString& text, bool bold, int top, int bottom
 
 } // namespace
 
-void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& ini, bool readOnly)
+void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& ini, const QString& programDir,
+                        bool readOnly)
 {
     try {
         QFrame* panel = panelOf(window);
@@ -75,9 +76,9 @@ void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& i
                          QStringLiteral("Read-only: changes cannot be saved")),
                      true, 0, 4);
         const std::pair<QString, QString> lines[] = {
-            {QStringLiteral("DBPath: "), dataBasePath}, {QStringLiteral("IPs: "), localIPAddresses},
-            {QStringLiteral("IP: "), localIP},          {QStringLiteral("MobScanPort: "), port},
-            {QStringLiteral("ComPort: "), comPort},
+            {QStringLiteral("Folder: "), programDir},    {QStringLiteral("DBPath: "), dataBasePath},
+            {QStringLiteral("IPs: "), localIPAddresses}, {QStringLiteral("IP: "), localIP},
+            {QStringLiteral("MobScanPort: "), port},     {QStringLiteral("ComPort: "), comPort},
         };
         for (const auto& [caption, value] : lines)
             if (!value.isEmpty())

@@ -9,6 +9,7 @@
 #include "app/MaintenanceCommands.h"
 #include "app/PurchaseListCommands.h"
 #include "app/QtTranslations.h"
+#include "app/QueryCoalescer.h"
 #include "app/ScanCommands.h"
 #include "app/StockCommands.h"
 #include "catalogue/CataloguePages.h"
@@ -108,7 +109,9 @@ void TfrmMain::createFilterPanel()
     c.pnlToolAddEdit = ui->pnlToolAddEdit;
     c.filterArea = ui->pnlFilter;
     FFilter = new TFilterPanel(c, ui->pnlFilter, this);
-    connect(FFilter, &TFilterPanel::filterChanged, this, &TfrmMain::SelectToolsByFilter);
+    auto* queryRuns = new TQueryCoalescer([this] { SelectToolsByFilter(); }, this);
+    queryRuns->setObjectName(QStringLiteral("catalogueQueryRuns"));
+    connect(FFilter, &TFilterPanel::filterChanged, queryRuns, &TQueryCoalescer::request);
 
     for (QToolButton* button : ui->pnlFastBtn->findChildren<QToolButton*>())
         if (button->property("typeIndex").isValid())
@@ -354,7 +357,7 @@ void TfrmMain::statBarClick(const QPoint& position)
 {
     if (position.x() < 0 || position.x() > 100)
         return;
-    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), dm1 && dm1->fdCon1.readOnly());
+    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), Config->ProgDir(), dm1 && dm1->fdCon1.readOnly());
 }
 
 void TfrmMain::statBarMouseLeave()

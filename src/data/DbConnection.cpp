@@ -5,6 +5,7 @@
 #include "data/AccessDialect.h"
 #include "data/DbError.h"
 #include "data/DbQuery.h"
+#include "data/SearchIndex.h"
 #include "data/SqliteFunctions.h"
 #include "data/TextCollationUpgrade.h"
 
@@ -41,6 +42,18 @@ sqlite3* sqliteHandle(QSqlDatabase& db)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.data());
+}
+
+// A file from before the search index gets it on its first connection. The
+// program works without it (substring searches are only slower), so a
+// failure is logged and the connection stays.
+void addSearchIndex(sqlite3* handle)
+{
+    try {
+        EnsureSearchIndex(handle);
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("{6C0E61D2-3F7B-4B7A-9E55-2B1C8F0A4D17}"), false, ExceptionText(e));
+    }
 }
 
 } // namespace
@@ -123,6 +136,7 @@ void TDbConnection::open(const QString& fileName, const QString& /*password*/, b
                         execDirect(QStringLiteral("PRAGMA journal_mode=DELETE"));
                     if (!readOnly())
                         upgradeTextCollation(handle);
+                    addSearchIndex(handle);
                 });
     m_exclusive = exclusive;
 }

@@ -3,6 +3,7 @@
 #include "data/AccessDialect.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/SearchIndex.h"
 
 #include <sqlite3.h>
 
@@ -158,14 +159,20 @@ void TDbQuery::run(bool expectRows)
     sqlite3* handle = m_connection->handle();
     // The same statement on the same open connection is prepared once: the
     // catalogue runs its statements again and again, and writes repeat in loops.
-    if (!m_statement || m_preparedFor != m_connection->openCount() || m_preparedSql != m_sql) {
+    if (m_translatedFrom != m_sql || m_translated.sql.isEmpty()) {
+        m_translated = ToPositionalParameters(TranslateAccessSql(m_sql));
+        m_translatedFrom = m_sql;
+    }
+    // Substring searches may be narrowed through the search index, which
+    // depends on the rows: decided on every run.
+    const QString sqlToRun = UseSearchIndex(handle, m_translated.sql);
+    if (!m_statement || m_preparedFor != m_connection->openCount() || m_preparedSql != sqlToRun) {
         if (m_statement) {
             sqlite3_finalize(m_statement);
             m_statement = nullptr;
             m_connection->unregisterStatement(this);
         }
-        const PositionalSql positional = ToPositionalParameters(TranslateAccessSql(m_sql));
-        const QByteArray sql = positional.sql.toUtf8();
+        const QByteArray sql = sqlToRun.toUtf8();
         if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &m_statement, nullptr) !=
             SQLITE_OK) {
             m_statement = nullptr;
@@ -174,8 +181,8 @@ void TDbQuery::run(bool expectRows)
         if (!m_statement)
             throw DbError(QStringLiteral("The statement is empty."));
         m_connection->registerStatement(this);
-        m_preparedNames = positional.parameterNames;
-        m_preparedSql = m_sql;
+        m_preparedNames = m_translated.parameterNames;
+        m_preparedSql = sqlToRun;
         m_preparedFor = m_connection->openCount();
     }
     sqlite3_reset(m_statement);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/AccessDialect.h"
+
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
@@ -95,8 +97,10 @@ private:
     bool m_bof = true;
     int m_rowsAffected = 0;
     qint64 m_lastInsertId = 0;
+    PositionalSql m_translated; // m_sql in SQLite's dialect, parameters by position
+    QString m_translatedFrom;
     sqlite3_stmt* m_statement = nullptr;
-    QString m_preparedSql;
+    QString m_preparedSql; // the text actually prepared
     QStringList m_preparedNames;
     int m_preparedFor = -1; // the connection's open count it was prepared on
 };

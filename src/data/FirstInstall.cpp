@@ -7,6 +7,7 @@
 #include "data/DefaultToolTypes.h"
 #include "data/DemoData.h"
 #include "data/Schema.h"
+#include "data/SearchIndex.h"
 #include "data/TUser.h"
 
 #include <QDir>
@@ -94,6 +95,10 @@ QString CreateDatabaseFile(const QString& fileName, int demoTools,
             insertAdministrator(con);
             if (demoTools > 0)
                 InsertDemoData(con, demoTools);
+            // Built over the rows at once: quicker than row by row through its triggers.
+            for (const QString& statement : SearchIndexStatements())
+                con.execDirect(statement);
+            con.execDirect(FillSearchIndexStatement());
             con.commit();
             if (afterFilling) {
                 // The file is not in use until it is renamed, and a failure removes it.

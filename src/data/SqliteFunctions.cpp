@@ -109,6 +109,8 @@ struct FoldedPattern {
     QByteArray ascii; // set when the pattern is ASCII
     QString folded;
     bool isAscii = false;
+    // A letter beyond ASCII that no ASCII text can match (ASCII folds to ASCII).
+    bool needsNonAscii = false;
 };
 
 void deleteFoldedPattern(void* data)
@@ -141,6 +143,8 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         if (pattern->isAscii)
             pattern->ascii = asciiLower(bytes, length);
         pattern->folded = QString::fromUtf8(bytes, length).toCaseFolded();
+        pattern->needsNonAscii = std::any_of(pattern->folded.cbegin(), pattern->folded.cend(),
+                                             [](QChar c) { return c.unicode() >= 0x80; });
         sqlite3_set_auxdata(context, 0, pattern, deleteFoldedPattern);
         pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
         if (!pattern) { // SQLite may drop it at once; fold for this row only
@@ -155,6 +159,8 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         const QByteArray lower = asciiLower(text, textLength);
         match = WildcardMatch(pattern->ascii.constData(), pattern->ascii.size(), lower.constData(),
                               lower.size(), char(escape.unicode()));
+    } else if (pattern->needsNonAscii && escape.isNull() && isAscii(text, textLength)) {
+        match = false;
     } else {
         const QString folded = QString::fromUtf8(text, textLength).toCaseFolded();
         match = WildcardMatch(pattern->folded.constData(), pattern->folded.size(), folded.constData(),

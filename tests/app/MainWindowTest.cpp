@@ -168,15 +168,16 @@ TEST_F(ConnectionInfoTest, ClickOnTheFirstPanelShowsWhatIsKnown)
     clickStatusBar(100);
     ASSERT_NE(panel(), nullptr);
     EXPECT_TRUE(panel()->isVisible());
+    const QString folder = QStringLiteral("Folder: ") + Config->ProgDir();
     EXPECT_EQ(labels(), QStringList{QStringLiteral("Connected")}
-                            << QStringLiteral("DBPath: ") + path(QStringLiteral("kervala.mdb")) << addresses
-                            << QStringLiteral("MobScanPort: 8081"));
+                            << folder << QStringLiteral("DBPath: ") + path(QStringLiteral("kervala.mdb"))
+                            << addresses << QStringLiteral("MobScanPort: 8081"));
     EXPECT_TRUE(!labels().isEmpty() && panel()->findChildren<QLabel*>()[0]->font().bold());
 
     ini().writeString(QStringLiteral("Connect"), QStringLiteral("DataBasePath"), QString());
     clickStatusBar(0);
     EXPECT_EQ(window->findChildren<QFrame*>(QStringLiteral("pnlConnectInfo")).size(), 1);
-    EXPECT_EQ(labels(), QStringList{QStringLiteral("Not connected")} << addresses
+    EXPECT_EQ(labels(), QStringList{QStringLiteral("Not connected")} << folder << addresses
                                                                      << QStringLiteral("MobScanPort: 8081"));
 
     QEvent leave(QEvent::Leave);

@@ -112,7 +112,8 @@ TEST_F(OutsideTextTest, TheConnectionPanelShowsPathsAsPlainTextAndSaysWhenReadOn
     // Only the path matters here, not the addresses recorded at start.
     ini().writeString(QStringLiteral("Connect"), QStringLiteral("LocalIPAddresses"), QString());
     ini().writeString(QStringLiteral("Connect"), QStringLiteral("LocalIP"), QString());
-    ShowConnectionInfo(window.get(), ui().statBar, ini(), true);
+    const QString folder = QStringLiteral("/home/<i>u</i>/.local/share/kervala/");
+    ShowConnectionInfo(window.get(), ui().statBar, ini(), folder, true);
     auto* panel = window->findChild<QFrame*>(QStringLiteral("pnlConnectInfo"));
     ASSERT_NE(panel, nullptr);
     QStringList texts;
@@ -122,7 +123,7 @@ TEST_F(OutsideTextTest, TheConnectionPanelShowsPathsAsPlainTextAndSaysWhenReadOn
     }
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Connected"),
                                   QStringLiteral("Только чтение: изменения не сохраняются"),
-                                  QStringLiteral("DBPath: ") + odd}));
+                                  QStringLiteral("Folder: ") + folder, QStringLiteral("DBPath: ") + odd}));
 }
 
 TEST_F(OutsideTextTest, ARememberedLoginWithLineBreaksNeverReachesTheSettingsFile)

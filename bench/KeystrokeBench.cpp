@@ -1,0 +1,107 @@
+// The whole keystroke path in the main window: a key typed into the article
+// box of a window on a 100,000-tool store, timed until the grid holds the
+// new rows and has painted them. Offscreen; prints medians and the 90th
+// percentile per text, against the empty filter in the same run.
+#include "app/FMain.h"
+#include "ui_FMain.h"
+
+#include "core/ProgramDir.h"
+#include "core/TConfig.h"
+#include "data/FirstInstall.h"
+#include "data/Tdm1.h"
+#include "data/ToolTypes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+double percentile(std::vector<double> samples, double p)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, size_t(p * double(samples.size())))];
+}
+
+// Lets the window settle as between two keys of a person typing.
+void idle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+double timeKey(QLineEdit* edit, QWidget* grid, Qt::Key key, QChar text)
+{
+    idle();
+    const Clock::time_point start = Clock::now();
+    // Sent as the window system delivers them; QTest knows no Cyrillic keys.
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text.isNull() ? QString() : QString(text));
+    QApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text.isNull() ? QString() : QString(text));
+    QApplication::sendEvent(edit, &release);
+    QCoreApplication::processEvents(); // layout and the grid's paint
+    grid->repaint();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int tools = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+    const int rounds = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 5;
+
+    QTemporaryDir folder;
+    SetProgramDir(folder.path());
+    const QString error = CreateDatabaseFile(folder.filePath(QStringLiteral("kervala.mdb")), tools);
+    if (!error.isEmpty())
+        qFatal("%s", qPrintable(error));
+    dm1 = new Tdm1();
+    auto* window = new TfrmMain();
+    InitConfig(*Config, *dm1);
+    Ui::TfrmMain& ui = *window->form();
+    ui.pnlMain->show(); // as after a login
+    window->resize(1280, 900);
+    window->show();
+    window->SelectToolsByFilter();
+    QLineEdit* edit = ui.cbbArticle->lineEdit();
+    QWidget* grid = ui.dbgrdhTools;
+    idle();
+
+    std::vector<double> empty;
+    for (int i = 0; i < rounds * 4; ++i) {
+        timeKey(edit, grid, Qt::Key_K, QLatin1Char('K'));
+        empty.push_back(timeKey(edit, grid, Qt::Key_Backspace, QChar()));
+    }
+    const double emptyMedian = percentile(empty, 0.5);
+    std::printf("%-14s %8s %8s %8s %10s\n", "text", "keys", "med ms", "p90 ms", "p90/empty");
+    std::printf("%-14s %8zu %8.2f %8.2f %10.2f\n", "(empty filter)", empty.size(), emptyMedian,
+                percentile(empty, 0.9), percentile(empty, 0.9) / emptyMedian);
+    for (const QString& text :
+         {QStringLiteral("KV-12"), QStringLiteral("kv-05-000101"), QStringLiteral("фреза")}) {
+        std::vector<double> keys;
+        for (int r = 0; r < rounds; ++r) {
+            ui.cbbArticle->setEditText(QString());
+            window->SelectToolsByFilter();
+            for (QChar c : text)
+                keys.push_back(timeKey(edit, grid, Qt::Key_unknown, c));
+        }
+        std::printf("%-14s %8zu %8.2f %8.2f %10.2f\n", qPrintable(text), keys.size(), percentile(keys, 0.5),
+                    percentile(keys, 0.9), percentile(keys, 0.9) / emptyMedian);
+    }
+    delete window;
+    return 0;
+}

@@ -1,0 +1,184 @@
+// The search index changes how substring filters are answered, never what
+// they answer: every filter gives the same rows, in the same order, as on a
+// copy of the file without the index.
+#include "Fixtures.h"
+#include "QtPrinters.h"
+
+#include "catalogue/QueryBuilder.h"
+#include "data/AccessDialect.h"
+#include "data/DbConnection.h"
+#include "data/DbQuery.h"
+#include "data/SearchIndex.h"
+
+#include <QFile>
+
+namespace
+{
+
+struct SearchCase {
+    const char* name;
+    CatalogPage page;
+    QString article;
+    QStringList comment;
+    bool commentOr = true;
+    bool indexNarrows = true; // whether the index should take part
+};
+
+std::vector<SearchCase> searchCases()
+{
+    using P = CatalogPage;
+    return {
+        {"narrowing article", P::Sklad, u"KV-05-00"_qs, {}},
+        {"article typed out", P::Sklad, u"kv-05-000101"_qs, {}},
+        {"article matching nothing", P::Sklad, u"KV-99-123"_qs, {}},
+        {"Cyrillic lower case", P::Sklad, u"фреза"_qs, {}},
+        {"Cyrillic upper case", P::Sklad, u"ФРЕЗА"_qs, {}},
+        {"Cyrillic ё", P::Sklad, u"ЁЖИК"_qs, {}},
+        {"two pieces", P::Sklad, u"KV-05-000101, фрез"_qs, {}},
+        {"underscore wildcard", P::Sklad, u"05-0_01"_qs, {}},
+        {"percent and quote", P::Sklad, u"o'kay 100%"_qs, {}},
+        {"kelvin sign folds to k", P::Sklad, u"kV-77-7"_qs, {}},
+        {"old Cyrillic letter folds to в", P::Sklad, u"верх"_qs, {}},
+        {"Greek sigma", P::Sklad, u"ΣΙΓΜΑ"_qs, {}, true, false},
+        {"German sharp s", P::Sklad, u"STRASSE"_qs, {}},
+        {"two letters are no trigram", P::Sklad, u"KV"_qs, {}, true, false},
+        {"broad article walks the order", P::Sklad, u"KV-"_qs, {}, true, false},
+        {"comment lines or", P::Sklad, {}, {u"ПРОВЕРИТЬ"_qs, u"сандвик"_qs}},
+        {"comment lines and", P::Sklad, {}, {u"поставщик"_qs, u"сандвик"_qs}, false},
+        {"broad article, narrow comment", P::Sklad, u"KV-0"_qs, {u"переточки"_qs}},
+        {"issued page", P::Vidano, u"KV-05-00"_qs, {}},
+        {"purchase page", P::Zakupka, u"KV-05-00"_qs, {}},
+    };
+}
+
+class SearchIndexTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        createDatabase(1200);
+        indexed.open(path(u"kervala.mdb"_qs), QString(), false);
+        for (const char* article : {"ФРЕЗА концевая", "фреза торцевая", "Ёжик-фреза", "\u212AV-77-7",
+                                    "\u1C80ерх-05", "ΣΙΓΜΑ-ς", "Straße-05", "o'kay 100% _x", "KV-05-0A01"})
+            exec(u"INSERT INTO tools_sklad (Article, TipId, Comment) VALUES ('"_qs +
+                 QString::fromUtf8(article).replace(u"'"_qs, u"''"_qs) + u"', 1, 'Поставщик: САНДВИК')"_qs);
+        exec(u"INSERT INTO tools_sklad (Article, TipId, Comment) VALUES (NULL, 1, 'проверить')"_qs);
+        // Rows change after the index was built: the triggers keep it in step.
+        exec(u"UPDATE tools_sklad SET Article = 'фреза-05-0001' WHERE ToolId = 7"_qs);
+        exec(u"DELETE FROM tools_sklad WHERE ToolId = 8"_qs);
+
+        ASSERT_TRUE(QFile::copy(path(u"kervala.mdb"_qs), path(u"plain.mdb"_qs)));
+        plain.open(path(u"plain.mdb"_qs), QString(), false);
+        // As a file from before the index: no table, no triggers.
+        for (const char* trigger : {"insert", "delete", "update"})
+            plain.execDirect(u"DROP TRIGGER "_qs + kSearchTable + u'_' + QString::fromLatin1(trigger));
+        plain.execDirect(u"DROP TABLE "_qs + kSearchTable);
+    }
+
+    void exec(const QString& sql)
+    {
+        TDbQuery q(&indexed);
+        q.setSql(sql);
+        q.execSql();
+    }
+
+    static std::vector<QList<QVariant>> rows(TDbConnection& con, const QString& sql)
+    {
+        TDbQuery q(&con);
+        q.setSql(sql);
+        q.open();
+        std::vector<QList<QVariant>> result;
+        for (int r = 0; r < q.recordCount(); ++r) {
+            QList<QVariant> row;
+            for (int c = 0; c < q.fieldNames().size(); ++c)
+                row << q.valueAt(r, c);
+            result.push_back(row);
+        }
+        return result;
+    }
+
+    TDbConnection indexed;
+    TDbConnection plain;
+};
+
+TEST_F(SearchIndexTest, EveryFilterGivesTheSameRowsInTheSameOrder)
+{
+    for (const SearchCase& c : searchCases()) {
+        SCOPED_TRACE(c.name);
+        FilterState state;
+        state.page = c.page;
+        state.article = c.article;
+        state.comment = c.comment;
+        state.commentOr = c.commentOr;
+        state.today = QDate(2026, 12, 12);
+        const QString sql = BuildCatalogueQuery(state);
+        const auto expected = rows(plain, sql);
+        const auto actual = rows(indexed, sql);
+        EXPECT_EQ(actual.size(), expected.size());
+        EXPECT_TRUE(actual == expected);
+        const QString translated = TranslateAccessSql(sql);
+        EXPECT_EQ(UseSearchIndex(indexed.handle(), translated) != translated, c.indexNarrows);
+        // Without the index the layer runs the statement as it is.
+        EXPECT_EQ(UseSearchIndex(plain.handle(), translated), translated);
+    }
+}
+
+TEST_F(SearchIndexTest, FiltersFindTheTrickyRows)
+{
+    const auto articles = [this](const QString& article) {
+        FilterState state;
+        state.article = article;
+        QStringList found;
+        for (const auto& row : rows(indexed, BuildCatalogueQuery(state)))
+            found << row[1].toString();
+        found.sort();
+        return found;
+    };
+    EXPECT_EQ(articles(u"фреза"_qs), (QStringList{u"Ёжик-фреза"_qs, u"ФРЕЗА концевая"_qs,
+                                                  u"фреза торцевая"_qs, u"фреза-05-0001"_qs}));
+    EXPECT_EQ(articles(u"kV-77-7"_qs), QStringList{u"\u212AV-77-7"_qs});
+    EXPECT_EQ(articles(u"верх"_qs), QStringList{u"\u1C80ерх-05"_qs});
+}
+
+TEST_F(SearchIndexTest, AFileWithoutTheIndexGetsItOnItsFirstConnection)
+{
+    indexed.close();
+    plain.close();
+    std::vector<std::pair<qint64, qint64>> reports;
+    SetSearchIndexProgress([&reports](qint64 done, qint64 total) { reports.emplace_back(done, total); });
+    const auto resetProgress = qScopeGuard([] { SetSearchIndexProgress({}); });
+
+    TDbConnection con;
+    con.open(path(u"plain.mdb"_qs), QString(), false);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front().first, 0);
+    EXPECT_EQ(reports.back().first, reports.back().second);
+    EXPECT_GT(reports.back().second, 1200);
+    EXPECT_EQ(
+        rows(
+            con,
+            u"SELECT count(*) FROM tools_sklad_search WHERE tools_sklad_search MATCH 'Article : \"фреза\"'"_qs)
+            .front()
+            .front()
+            .toInt(),
+        4);
+    // The triggers came with it.
+    TDbQuery q(&con);
+    q.setSql(u"INSERT INTO tools_sklad (Article, TipId) VALUES ('новая фреза', 1)"_qs);
+    q.execSql();
+    EXPECT_EQ(
+        rows(
+            con,
+            u"SELECT count(*) FROM tools_sklad_search WHERE tools_sklad_search MATCH 'Article : \"фреза\"'"_qs)
+            .front()
+            .front()
+            .toInt(),
+        5);
+    reports.clear();
+    con.close();
+    con.open(path(u"plain.mdb"_qs), QString(), false);
+    EXPECT_TRUE(reports.empty()); // built once
+}
+
+} // namespace

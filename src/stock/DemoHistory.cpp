@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/DbQuery.h"
 #include "stock/Levels.h"
+#include "stock/PurchaseList.h"
 #include "stock/StockActivity.h"
 
 #include <algorithm>
@@ -54,4 +55,6 @@ void AddDemoHistory(TDbConnection& con, int toolCount)
     }
     Clock::reset();
     setSomeLevels(con, toolCount);
+    // The purchase page shows what those levels ask for.
+    GeneratePurchaseList(con, false);
 }

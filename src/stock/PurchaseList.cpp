@@ -2,7 +2,7 @@
 
 #include "data/Tdm1.h"
 
-void GeneratePurchaseList(Tdm1& dm, bool onlyRedLine)
+void GeneratePurchaseList(TDbConnection& connection, bool onlyRedLine)
 {
     const QString insert =
         QStringLiteral("INSERT INTO tools_zakupka (ToolId, FlagRed, FlagYellow, KolvoKupit)\r\n"
@@ -10,18 +10,23 @@ void GeneratePurchaseList(Tdm1& dm, bool onlyRedLine)
                        "KolvoGreen-Kolvo AS KolvoKupit FROM tools_sklad\r\n") +
         (onlyRedLine ? QStringLiteral("WHERE KolvoGreen > 0 AND Kolvo <= KolvoRed")
                      : QStringLiteral("WHERE KolvoGreen > 0 AND Kolvo <= KolvoYellow"));
-    TDbConnection& connection = dm.fdCon1;
+    TDbQuery command(&connection);
     connection.startTransaction();
     try {
-        dm.fdc1.setSql(QStringLiteral("DELETE FROM tools_zakupka"));
-        dm.fdc1.execSql();
-        dm.fdc1.setSql(insert);
-        dm.fdc1.execSql();
+        command.setSql(QStringLiteral("DELETE FROM tools_zakupka"));
+        command.execSql();
+        command.setSql(insert);
+        command.execSql();
         connection.commit();
     } catch (...) {
         connection.rollback();
         throw;
     }
+}
+
+void GeneratePurchaseList(Tdm1& dm, bool onlyRedLine)
+{
+    GeneratePurchaseList(dm.fdCon1, onlyRedLine);
 }
 
 std::optional<int> ParseKolvoKupit(const QString& text)

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class TDbConnection;
 class Tdm1;
 
 // The purchase list (tools_zakupka): every tool whose store quantity has
@@ -14,6 +15,7 @@ class Tdm1;
 // transaction, so a failure keeps the previous list and the storekeeper's
 // corrections in it. Throws DbError.
 void GeneratePurchaseList(Tdm1& dm, bool onlyRedLine);
+void GeneratePurchaseList(TDbConnection& connection, bool onlyRedLine);
 
 // The quantity to buy as the storekeeper types it: whole numbers 0 to 999
 // written as digits only; anything else is refused.

@@ -23,7 +23,7 @@ TEST_F(DemoHistoryTest, EveryPageHasRowsAndTheQuantitiesAgree)
     TDbConnection con;
     con.open(file, QString(), false);
     TDbQuery q(&con);
-    for (const char* table : {"tools_vidano", "tools_peretochka", "tools_spisano"}) {
+    for (const char* table : {"tools_vidano", "tools_peretochka", "tools_spisano", "tools_zakupka"}) {
         q.setSql(QStringLiteral("SELECT COUNT(*) AS Cnt FROM ") + QLatin1String(table));
         q.open();
         EXPECT_GT(q.asInteger(QStringLiteral("Cnt")), 0) << table;

@@ -19,9 +19,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         Clock::setFixed(kNow);
-        createDatabase();
-        createGlobals();
-        dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
+        openDatabaseOnDm1();
     }
 
     void exec(const QString& sql)

@@ -20,9 +20,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        createDatabase();
-        createGlobals();
-        dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
+        openDatabaseOnDm1();
     }
 
     void exec(const QString& sql)

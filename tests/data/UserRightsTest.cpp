@@ -8,20 +8,9 @@
 namespace
 {
 
-class UserRightsTest : public ProgramFolderTest
+class UserRightsTest : public OpenDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        createDatabase();
-        connection.open(path(QStringLiteral("kervala.mdb")), QString(), false);
-    }
-    void TearDown() override
-    {
-        connection.close();
-        ProgramFolderTest::TearDown();
-    }
     // The employee as a login loads it.
     TUser user(const QString& login, int status)
     {
@@ -38,7 +27,6 @@ protected:
         result.SetUser(&q);
         return result;
     }
-    TDbConnection connection;
 };
 
 TEST_F(UserRightsTest, TheAdministratorByLoginTheOthersByStatus)

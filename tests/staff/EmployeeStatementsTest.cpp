@@ -8,21 +8,9 @@
 namespace
 {
 
-class EmployeeStatementsTest : public ProgramFolderTest
+class EmployeeStatementsTest : public OpenDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        createDatabase();
-        connection.open(path(QStringLiteral("kervala.mdb")), QString(), false);
-    }
-    void TearDown() override
-    {
-        connection.close();
-        ProgramFolderTest::TearDown();
-    }
-    TDbConnection connection;
 };
 
 TEST_F(EmployeeStatementsTest, LoginOwnerFindsAnotherEmployeeWithTheLogin)

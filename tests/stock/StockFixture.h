@@ -13,9 +13,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        createDatabase();
-        createGlobals();
-        dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
+        openDatabaseOnDm1();
     }
 
     TDbConnection& con() { return dm1->fdCon1; }

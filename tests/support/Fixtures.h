@@ -66,6 +66,33 @@ protected:
         ASSERT_EQ(CreateDatabaseFile(path(QStringLiteral("kervala.mdb")), demoTools), QString());
     }
 
+    // A first-install database opened on dm1, as after a login.
+    void openDatabaseOnDm1()
+    {
+        createDatabase();
+        createGlobals();
+        dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
+    }
+
     QTemporaryDir folder;
     ScriptedDialogs dialogs;
+};
+
+// A first-install database opened on a connection of the test's own.
+class OpenDatabaseTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        createDatabase();
+        connection.open(path(QStringLiteral("kervala.mdb")), QString(), false);
+    }
+    void TearDown() override
+    {
+        connection.close();
+        ProgramFolderTest::TearDown();
+    }
+
+    TDbConnection connection;
 };

@@ -111,18 +111,10 @@ void TfrmPeretochkaVozvrat::btnVernutClick()
         FPeretochkaId,  FToolId,
         FUser.Id(),     atRegrinding,
         check.quantity, ui->rbSpisat->isChecked() ? RegrindingTarget::Scrap : RegrindingTarget::Store};
-    const MovementResult result = ReturnFromRegrinding(FDm.fdCon1, values);
-    QString error = result.error;
-    if (result) {
-        try {
-            if (FDm.fdqPeretochkaByFilter.active())
-                FDm.fdqPeretochkaByFilter.refresh();
-            accept();
-            return;
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-    }
-    FMsg = OperationFailed(error, false);
+    const std::optional<QString> error =
+        CloseAfterMovement(*this, ReturnFromRegrinding(FDm.fdCon1, values), FDm.fdqPeretochkaByFilter);
+    if (!error)
+        return;
+    FMsg = OperationFailed(*error, false);
     LogError(QStringLiteral("{04BA9429-DE79-4DFB-9CA7-FEC3A55EB812}"), true, LangText(FConfig, FMsg));
 }

@@ -199,19 +199,11 @@ void TfrmSkladVidacha::btnVidatClick()
                              ui->cbbPartName->currentText(),
                              check.quantity,
                              check.newQuantity};
-    const MovementResult result = IssueTools(FDm.fdCon1, values);
-    QString error = result.error;
-    if (result) {
-        try {
-            if (FDm.fdqSkladByFilter.active())
-                FDm.fdqSkladByFilter.refresh();
-            accept();
-            return;
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-    }
-    FMsg = OperationFailed(error, true);
+    const std::optional<QString> error =
+        CloseAfterMovement(*this, IssueTools(FDm.fdCon1, values), FDm.fdqSkladByFilter);
+    if (!error)
+        return;
+    FMsg = OperationFailed(*error, true);
     LogError(QStringLiteral("{5F137923-8209-4296-B8F4-42E4934CA403}"), true, LangText(FConfig, FMsg));
 }
 

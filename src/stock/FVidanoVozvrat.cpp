@@ -140,18 +140,10 @@ void TfrmVidanoVozvrat::btnVernutClick()
     }
     const ReturnValues values{FVidanoId,      FToolId,        FOperatorId,       FUser.Id(),
                               issuedQuantity, check.quantity, check.newQuantity, to};
-    const MovementResult result = ReturnIssuedTools(FDm.fdCon1, values);
-    QString error = result.error;
-    if (result) {
-        try {
-            if (FDm.fdqVidanoByFilter.active())
-                FDm.fdqVidanoByFilter.refresh();
-            accept();
-            return;
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-    }
-    FMsg = OperationFailed(error, false);
+    const std::optional<QString> error =
+        CloseAfterMovement(*this, ReturnIssuedTools(FDm.fdCon1, values), FDm.fdqVidanoByFilter);
+    if (!error)
+        return;
+    FMsg = OperationFailed(*error, false);
     LogError(QStringLiteral("{894580E4-8B65-46C0-B7FA-05CB487251B5}"), true, LangText(FConfig, FMsg));
 }

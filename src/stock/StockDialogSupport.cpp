@@ -4,6 +4,7 @@
 #include "core/TConfig.h"
 #include "data/DbQuery.h"
 #include "stock/MovementChecks.h"
+#include "stock/StockMovements.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -86,4 +87,18 @@ QStringList ComboItems(const QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
     return items;
+}
+
+std::optional<QString> CloseAfterMovement(QDialog& dialog, const MovementResult& result, TDbQuery& pageQuery)
+{
+    if (!result)
+        return result.error;
+    try {
+        if (pageQuery.active())
+            pageQuery.refresh();
+        dialog.accept();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
 }

@@ -12,6 +12,7 @@ class QDialog;
 class QLineEdit;
 class TConfig;
 class TDbQuery;
+struct MovementResult;
 
 // What the movement dialogs share besides the tool card.
 
@@ -33,6 +34,11 @@ TMsg FormInitializationError();
 // The failure of a movement's statements, with the engine's message after
 // the text (on a new line when asked).
 TMsg OperationFailed(const QString& error, bool lineBreak);
+
+// After a movement: when it succeeded, refreshes the page's query and
+// accepts the dialog. Otherwise, or when the refresh failed, returns the
+// reason; nullopt means the dialog has closed.
+std::optional<QString> CloseAfterMovement(QDialog& dialog, const MovementResult& result, TDbQuery& pageQuery);
 
 // The date part of a stored moment in the system's short date format.
 QString ShortDateText(const TDbQuery& query, const QString& field);

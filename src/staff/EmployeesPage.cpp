@@ -13,6 +13,7 @@
 #include "data/ScratchStatements.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
+#include "staff/EmployeeStatements.h"
 #include "staff/FUser.h"
 
 #include <QHeaderView>
@@ -176,17 +177,8 @@ void TEmployeesPage::SearchUsers()
     const bool admin = CurrentUser && CurrentUser->IsAdministrator();
     ui->dbgrdhUsers->setUpdatesEnabled(false);
     try {
-        q.close();
         // The administrator always sees the administrator's own row.
-        q.setSql(admin ? QStringLiteral(
-                             "SELECT * FROM sotrudniki WHERE (ULogin='admin') OR (UShow=TRUE AND "
-                             "(UFIO LIKE :pPoisk OR UTabNomer LIKE :pPoisk OR UPosition LIKE :pPoisk OR "
-                             "UWorkPlace LIKE :pPoisk)) ORDER BY UFIO")
-                       : QStringLiteral("SELECT * FROM sotrudniki WHERE UShow=TRUE AND (UFIO LIKE :pPoisk OR "
-                                        "UTabNomer LIKE :pPoisk OR UPosition LIKE :pPoisk OR UWorkPlace LIKE "
-                                        ":pPoisk) ORDER BY UFIO"));
-        q.setString(QStringLiteral("pPoisk"), QLatin1Char('%') + text + QLatin1Char('%'));
-        q.open();
+        OpenEmployeeSearch(q, text, admin);
     } catch (...) {
         q.close();
         usersChanged();
@@ -285,16 +277,7 @@ void TEmployeesPage::LoadUserTools()
     ui->dbgrdhUserTools->setUpdatesEnabled(false);
     try {
         const qint64 userId = dm1->fdqUsersByFilter.asInteger(QStringLiteral("UserId"));
-        q.close();
-        q.setSql(QStringLiteral("SELECT TOP 300 tools_vidano.KolvoVidano, DateValue(tools_vidano.DateOper) "
-                                "AS DateOper, tools_sklad.*, "
-                                "tools_tip.Tip FROM (tools_vidano LEFT JOIN tools_sklad ON "
-                                "tools_vidano.ToolId = tools_sklad.ToolId) "
-                                "LEFT JOIN tools_tip ON tools_sklad.TipId = tools_tip.TipId WHERE "
-                                "tools_vidano.OperatorId=:pOperatorId "
-                                "ORDER BY tools_sklad.Article"));
-        q.setInteger(QStringLiteral("pOperatorId"), userId);
-        q.open();
+        OpenIssuedTools(q, userId);
     } catch (...) {
         q.close();
         FToolsModel->setQuery(&q);
@@ -396,11 +379,10 @@ void TEmployeesPage::mniUserDeleteClick()
                         QStringLiteral("This user cannot be deleted.")));
         return;
     }
-    const std::optional<qint64> issued = CountRows(
-        dm1->fdq1,
-        QStringLiteral("SELECT COUNT(VidanoId) AS Cnt FROM tools_vidano WHERE OperatorId=:pOperatorId"),
-        {{QStringLiteral("pOperatorId"), userId}}, QStringLiteral("{58F6B94B-832D-4D4A-9A4E-17485BCADCEB}"),
-        QStringLiteral("{B9B48E54-B0E3-42EE-9F1B-13093FF973D2}"));
+    const std::optional<qint64> issued =
+        CountRows(dm1->fdq1, IssuedToolsCountSql(), {{QStringLiteral("pOperatorId"), userId}},
+                  QStringLiteral("{58F6B94B-832D-4D4A-9A4E-17485BCADCEB}"),
+                  QStringLiteral("{B9B48E54-B0E3-42EE-9F1B-13093FF973D2}"));
     if (!issued)
         return;
     if (*issued > 0) {
@@ -418,11 +400,7 @@ void TEmployeesPage::mniUserDeleteClick()
         return;
     bool failed = false;
     try {
-        TDbQuery& c = dm1->fdc1;
-        c.close();
-        c.setSql(QStringLiteral("DELETE FROM sotrudniki WHERE UserId=:pUserId"));
-        c.setInteger(QStringLiteral("pUserId"), userId);
-        c.execSql();
+        DeleteEmployee(dm1->fdc1, userId);
         users.refresh();
     } catch (...) {
         failed = true;

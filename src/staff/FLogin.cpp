@@ -7,6 +7,7 @@
 #include "core/TConfig.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
+#include "staff/EmployeeStatements.h"
 
 #include <QKeyEvent>
 
@@ -136,12 +137,7 @@ void TfrmLogin::btnEnterClick()
         (password == kMask && !FPasswordMD5.isEmpty()) ? FPasswordMD5 : PasswordDigest(password);
     TDbQuery& q = dm1->fdq1;
     try {
-        q.close();
-        q.setSql(
-            QStringLiteral("SELECT * FROM sotrudniki WHERE ULogin=:pULogin AND UPasswordMD5=:pUPasswordMD5"));
-        q.setString(QStringLiteral("pULogin"), login);
-        q.setString(QStringLiteral("pUPasswordMD5"), digest);
-        q.open();
+        OpenLoginRow(q, login, digest);
         clearInputs();
         if (q.isEmpty()) {
             CurrentUser->Clear();

@@ -261,7 +261,7 @@ void TfrmUser::btnAddClick()
 
 void TfrmUser::SaveEmployee()
 {
-    Values v;
+    EmployeeValues v;
     v.fio = ui->edtUFIO->text().trimmed();
     v.tabNomer = ui->edtUTabNomer->text().trimmed();
     v.position = ui->cbbUPosition->currentText().trimmed();
@@ -355,44 +355,15 @@ bool TfrmUser::loginTaken(const QString& login, bool adding)
     }
 }
 
-bool TfrmUser::storeEmployee(const Values& v, bool adding)
+bool TfrmUser::storeEmployee(const EmployeeValues& v, bool adding)
 {
-    TDbQuery& c = dm1->fdc1;
-    // The digest the login computes; the login refuses passwords this short,
-    // so an employee without a password still cannot log in.
-    const QString digest = PasswordDigest(v.password);
     try {
-        c.close();
-        if (FAdminRow && !adding) {
-            c.setSql(QStringLiteral("UPDATE sotrudniki SET UPassword=:pUPassword, "
-                                    "UPasswordMD5=:pUPasswordMD5 WHERE UserId=:pUserId"));
-        } else if (adding) {
-            c.setSql(QStringLiteral(
-                "INSERT INTO sotrudniki (UFIO, UTabNomer, UPosition, UWorkPlace, UStatusId, UStatus, ULogin, "
-                "UPassword, UPasswordMD5, UDateCreation, UShow) VALUES (:pUFIO, :pUTabNomer, :pUPosition, "
-                ":pUWorkPlace, :pUStatusId, :pUStatus, :pULogin, :pUPassword, :pUPasswordMD5, NOW(), TRUE)"));
-        } else {
-            c.setSql(QStringLiteral("UPDATE sotrudniki SET UFIO=:pUFIO, UTabNomer=:pUTabNomer, "
-                                    "UPosition=:pUPosition, UWorkPlace=:pUWorkPlace, UStatusId=:pUStatusId, "
-                                    "UStatus=:pUStatus, ULogin=:pULogin, UPassword=:pUPassword, "
-                                    "UPasswordMD5=:pUPasswordMD5, UShow=TRUE WHERE UserId=:pUserId"));
-        }
-        if (!FAdminRow || adding) {
-            c.setString(QStringLiteral("pUFIO"), v.fio);
-            c.setString(QStringLiteral("pUTabNomer"), v.tabNomer);
-            c.setString(QStringLiteral("pUPosition"), v.position);
-            c.setString(QStringLiteral("pUWorkPlace"), v.workPlace);
-            c.setInteger(QStringLiteral("pUStatusId"), v.statusId);
-            c.setString(QStringLiteral("pUStatus"), v.status);
-            c.setString(QStringLiteral("pULogin"), v.login);
-        }
-        c.setString(QStringLiteral("pUPassword"), v.password);
-        c.setString(QStringLiteral("pUPasswordMD5"), digest);
-        if (!adding)
-            c.setInteger(QStringLiteral("pUserId"), FUserId);
-        c.execSql();
         if (adding)
-            FUserId = int(c.lastInsertId());
+            FUserId = int(InsertEmployee(dm1->fdc1, v));
+        else if (FAdminRow)
+            UpdateEmployeePassword(dm1->fdc1, FUserId, v.password);
+        else
+            UpdateEmployee(dm1->fdc1, FUserId, v);
     } catch (...) {
         LogError(adding ? QStringLiteral("{81025701-4D18-4BE5-A278-5A0DD6868458}")
                         : QStringLiteral("{4FA4654C-F477-4327-A199-1414FC78DCC9}"),

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QComboBox;
+struct EmployeeValues;
 class TUser;
 
 namespace Ui
@@ -45,15 +46,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Values {
-        QString fio, tabNomer, position, workPlace, status, login, password;
-        int statusId = 0;
-    };
-
     void FormClose();
     void SaveEmployee();
     bool loginTaken(const QString& login, bool adding);
-    bool storeEmployee(const Values& v, bool adding);
+    bool storeEmployee(const EmployeeValues& v, bool adding);
     bool mayChangeRow() const;
     bool acceptedTexts();
     QString statusText() const;

@@ -7,6 +7,7 @@
 #include "core/ListFiles.h"
 #include "core/LogError.h"
 #include "core/TConfig.h"
+#include "data/ScratchStatements.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "stock/MovementChecks.h"
@@ -28,12 +29,9 @@ constexpr int kPartLimit = 1000;
 const QString kEmployeesCondition = QStringLiteral(
     "(UStatusId=:pUStatusId1 OR UStatusId=:pUStatusId2 OR UStatusId=:pUStatusId3) AND UShow=TRUE");
 
-void setStatusParameters(TDbQuery& query)
-{
-    query.setInteger(QStringLiteral("pUStatusId1"), 0);
-    query.setInteger(QStringLiteral("pUStatusId2"), 1);
-    query.setInteger(QStringLiteral("pUStatusId3"), 2);
-}
+const IntegerParameters kEmployeeStatuses = {{QStringLiteral("pUStatusId1"), int(UserStatus::Operator)},
+                                             {QStringLiteral("pUStatusId2"), int(UserStatus::Storekeeper)},
+                                             {QStringLiteral("pUStatusId3"), int(UserStatus::Technologist)}};
 
 void loadSortedList(QComboBox* box, const QString& fileName)
 {
@@ -131,33 +129,33 @@ void TfrmSkladVidacha::FormShow()
 // Rebuilds the employee lists when the number of employees changed.
 bool TfrmSkladVidacha::LoadEmployees()
 {
+    const QString failId = QStringLiteral("{1DA3FB53-D0D2-4D1B-8BD0-31B73177B388}");
+    const std::optional<qint64> count = CountRows(
+        FDm.fdq1, QStringLiteral("SELECT COUNT(UserId) AS Cnt FROM sotrudniki WHERE ") + kEmployeesCondition,
+        kEmployeeStatuses, failId, failId);
+    if (!count)
+        return false;
+    if (*count == ui->cbbOperatorId->count())
+        return true;
     try {
-        TDbQuery& q = FDm.fdq1;
-        q.setSql(QStringLiteral("SELECT COUNT(UserId) AS Cnt FROM sotrudniki WHERE ") + kEmployeesCondition);
-        setStatusParameters(q);
-        q.open();
-        const int count = q.isEmpty() ? 0 : int(q.asInteger(QStringLiteral("Cnt")));
-        q.close();
-        if (count == ui->cbbOperatorId->count())
-            return true;
+        const std::vector<EmployeeName> employees =
+            ReadEmployeeNames(FDm.fdq1,
+                              QStringLiteral("SELECT UserId, UFIO FROM sotrudniki WHERE ") +
+                                  kEmployeesCondition + QStringLiteral(" ORDER BY UFIO"),
+                              kEmployeeStatuses);
         const QSignalBlocker blockNames(ui->cbbOperator);
         const QSignalBlocker blockIds(ui->cbbOperatorId);
         ui->cbbOperator->clear();
         ui->cbbOperatorId->clear();
-        q.setSql(QStringLiteral("SELECT UserId, UFIO FROM sotrudniki WHERE ") + kEmployeesCondition +
-                 QStringLiteral(" ORDER BY UFIO"));
-        setStatusParameters(q);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            ui->cbbOperator->addItem(q.asString(QStringLiteral("UFIO")));
-            ui->cbbOperatorId->addItem(q.asString(QStringLiteral("UserId")));
+        for (const EmployeeName& employee : employees) {
+            ui->cbbOperator->addItem(employee.name);
+            ui->cbbOperatorId->addItem(employee.id);
         }
-        q.close();
         ClearControl(ui->cbbOperator, false);
         return true;
     } catch (...) {
         FDm.fdq1.close();
-        LogError(QStringLiteral("{1DA3FB53-D0D2-4D1B-8BD0-31B73177B388}"), true);
+        LogError(failId, true);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/DbGridModel.h"
 #include "catalogue/export/ExportFile.h"
+#include "core/DisplayText.h"
 #include "data/DbQuery.h"
 #include "data/FirstInstall.h"
 #include "data/Tdm1.h"

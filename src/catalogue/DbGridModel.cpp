@@ -1,43 +1,12 @@
 #include "catalogue/DbGridModel.h"
 
-#include "core/LogError.h"
+#include "core/DisplayText.h"
 #include "data/DbQuery.h"
 
 #include <QCollator>
 #include <QDateTime>
 
 #include <numeric>
-
-namespace
-{
-
-// "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss", checked by shape (this runs for every cell shown).
-bool looksLikeStoredDate(const QString& text)
-{
-    static const char shape[] = "0000-00-00 00:00:00";
-    if (text.size() != 10 && text.size() != 19)
-        return false;
-    for (int i = 0; i < text.size(); ++i) {
-        const char expected = shape[i];
-        if (expected == '0' ? !text[i].isDigit() : text[i] != QLatin1Char(expected))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool IsStoredDateTime(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QString && looksLikeStoredDate(value.toString());
-}
-
-QString DisplayText(const QVariant& value)
-{
-    if (IsStoredDateTime(value))
-        return DateTimeToStr(TDbQuery::toDateTime(value));
-    return TDbQuery::toText(value);
-}
 
 DbGridModel::DbGridModel(QObject* parent) : QAbstractTableModel(parent)
 {

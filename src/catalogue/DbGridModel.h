@@ -8,12 +8,6 @@
 
 class TDbQuery;
 
-// A value as the grid and the information panel show it: stored date-times
-// as the locale writes them (midnight as the date alone), numbers shortest.
-QString DisplayText(const QVariant& value);
-// Whether a value is a date-time as the database stores it (text).
-bool IsStoredDateTime(const QVariant& value);
-
 // The rows of an open query as a table: one column per result field, the
 // query's current row following the view. Sorting orders the fetched rows
 // in memory and never runs the query again.

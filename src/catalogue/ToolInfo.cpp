@@ -1,6 +1,6 @@
 #include "catalogue/ToolInfo.h"
 
-#include "catalogue/DbGridModel.h"
+#include "core/DisplayText.h"
 #include "data/DbQuery.h"
 #include "data/FieldLists.h"
 

@@ -2,11 +2,11 @@
 
 #include "core/Clock.h"
 #include "core/Dialogs.h"
+#include "core/DisplayText.h"
 #include "core/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLocale>
 #include <QMutex>
 #include <QThread>
 
@@ -16,15 +16,6 @@ namespace
 {
 
 QMutex appendMutex;
-
-// The locale's long time format without the zone name: the log keeps local
-// wall-clock times only.
-QString longTimeFormat(const QLocale& locale)
-{
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return format.trimmed();
-}
 
 void appendLine(const QString& line)
 {
@@ -71,15 +62,6 @@ QString withCause(const QString& detail, const QString& cause)
 }
 
 } // namespace
-
-QString DateTimeToStr(const QDateTime& moment)
-{
-    const QLocale locale;
-    QString text = locale.toString(moment.date(), QLocale::ShortFormat);
-    if (moment.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + moment.time().toString(longTimeFormat(locale));
-    return text;
-}
 
 QString LogErrorLine(const QDateTime& moment, const QString& identifier, const QString& detail)
 {

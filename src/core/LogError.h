@@ -12,7 +12,3 @@ void LogError(const QString& identifier, bool show, const QString& detail = QStr
 
 // The line written for a report, without the line break.
 QString LogErrorLine(const QDateTime& moment, const QString& identifier, const QString& detail);
-
-// Date and time as the locale's short date and long time; the time is left
-// out at exactly midnight.
-QString DateTimeToStr(const QDateTime& moment);

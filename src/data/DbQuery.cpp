@@ -1,5 +1,6 @@
 #include "data/DbQuery.h"
 
+#include "core/DisplayText.h"
 #include "data/AccessDialect.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
@@ -319,27 +320,12 @@ bool TDbQuery::isNull(const QString& name) const
 
 QString TDbQuery::toText(const QVariant& value)
 {
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return value.toString();
+    return ValueText(value);
 }
 
 QDateTime TDbQuery::toDateTime(const QVariant& value)
 {
-    if (value.isNull())
-        return QDateTime();
-    const QString text = value.toString().trimmed();
-    QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (!moment.isValid())
-        moment = QDateTime::fromString(text, Qt::ISODate);
-    if (!moment.isValid()) {
-        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (date.isValid())
-            moment = date.startOfDay();
-    }
-    return moment;
+    return StoredDateTime(value);
 }
 
 QString TDbQuery::asString(const QString& name) const

@@ -1,6 +1,6 @@
 #include "scan/ToolLookups.h"
 
-#include "catalogue/DbGridModel.h"
+#include "core/DisplayText.h"
 #include "core/KeyedList.h"
 #include "core/LogError.h"
 #include "data/DbQuery.h"

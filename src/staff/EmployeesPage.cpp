@@ -7,6 +7,7 @@
 #include "catalogue/DbGridModel.h"
 #include "catalogue/KeyFilters.h"
 #include "core/Dialogs.h"
+#include "core/DisplayText.h"
 #include "core/LogError.h"
 #include "core/Messages.h"
 #include "core/TConfig.h"

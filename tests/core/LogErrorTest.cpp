@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "QtPrinters.h"
 
+#include "core/DisplayText.h"
 #include "core/LogError.h"
 
 #include <QCoreApplication>
@@ -74,13 +75,6 @@ TEST_F(LogErrorTest, UnwritableLogStillShowsTheBox)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Err.log"))); // a folder where the file should be
     LogError(QStringLiteral("{ID}"), true, QStringLiteral("detail"));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("{ID}\r\ndetail")});
-}
-
-TEST_F(LogErrorTest, MidnightLeavesTheTimeOut)
-{
-    const QDateTime midnight(QDate(2026, 3, 10), QTime(0, 0));
-    EXPECT_EQ(DateTimeToStr(midnight), QLocale().toString(midnight.date(), QLocale::ShortFormat));
-    EXPECT_TRUE(DateTimeToStr(midnight.addSecs(1)).startsWith(DateTimeToStr(midnight) + QLatin1Char(' ')));
 }
 
 TEST_F(LogErrorTest, ReportsFromOtherThreadsAreWholeLinesAndBoxesReachTheMainThread)

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 
 #include "catalogue/DbGridModel.h"
+#include "core/DisplayText.h"
 #include "core/ListFiles.h"
 #include "data/TUser.h"
 #include "staff/EmployeesPage.h"

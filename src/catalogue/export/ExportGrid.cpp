@@ -1,6 +1,6 @@
 #include "catalogue/export/ExportGrid.h"
 
-#include "core/LogError.h"
+#include "core/DisplayText.h"
 #include "data/DbQuery.h"
 
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "catalogue/export/GridAsShown.h"
 
 #include "catalogue/DbGridModel.h"
+#include "core/DisplayText.h"
 #include "data/DbQuery.h"
 
 #include <QHeaderView>

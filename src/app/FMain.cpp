@@ -381,19 +381,17 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TfrmMain::FormCloseQuery()
+// Closing is never refused; it only keeps the options of this run.
+void TfrmMain::FormCloseQuery()
 {
     if (FOptionsLoaded)
         SaveMainOptions();
-    return true;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    if (FormCloseQuery())
-        event->accept();
-    else
-        event->ignore();
+    FormCloseQuery();
+    event->accept();
 }
 
 void TfrmMain::FormDestroy()

@@ -64,7 +64,7 @@ protected:
 
 private:
     void FormCreate();
-    bool FormCloseQuery();
+    void FormCloseQuery();
     void FormDestroy();
     void ApplyUserRights();
     void setStatusText(int panel, const QString& text);

@@ -37,11 +37,6 @@ void setPicture(QObject* object, int imageIndex)
 
 } // namespace
 
-int FastTypeIndex(const QObject* buttonOrItem)
-{
-    return buttonOrItem ? buttonOrItem->property(kTypeIndex).toInt() : 0;
-}
-
 void SetupFastButtons(QWidget* window)
 {
     for (QObject* object : window->findChildren<QObject*>()) {

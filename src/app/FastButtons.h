@@ -1,7 +1,6 @@
 #pragma once
 
 class QComboBox;
-class QObject;
 class QWidget;
 class Tdm1;
 
@@ -12,6 +11,3 @@ void FillToolTypes(QComboBox* cbbTip, QWidget* window, Tdm1& dm);
 // Gives fast buttons and items their design-time pictures and remembers the
 // menu each drop-down button opens.
 void SetupFastButtons(QWidget* window);
-
-// The type index a fast button or item selects.
-int FastTypeIndex(const QObject* buttonOrItem);

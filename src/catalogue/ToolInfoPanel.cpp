@@ -2,14 +2,13 @@
 
 #include "ui_ToolInfoPanel.h"
 
-#include "catalogue/ToolInfo.h"
+#include "catalogue/InfoViews.h"
 #include "core/LogError.h"
 #include "core/Messages.h"
 #include "core/TConfig.h"
 #include "data/DbQuery.h"
 
 #include <QResizeEvent>
-#include <QScrollBar>
 
 TToolInfoPanel::TToolInfoPanel(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TToolInfoPanel>())
 {
@@ -49,18 +48,9 @@ void TToolInfoPanel::ShowToolInfo(const TDbQuery* query)
 
         const QString fields =
             Config ? Config->FieldsInInfoByTipId.value(query->asString(QStringLiteral("TipId"))) : QString();
-        QStringList memo;
-        for (const auto& [caption, value] : ToolInfoLines(*query, fields, CurrentLang())) {
-            memo << caption + QStringLiteral(": ") + value;
-            auto* item = new QTreeWidgetItem(ui->lstToolInfo, {caption, value});
-            item->setSizeHint(0, QSize(0, 26));
-        }
-        ui->mmoToolInfo->setPlainText(memo.join(QLatin1Char('\n')));
-        // A scroll bar only when the lines do not fit.
-        const int visibleLines =
-            ui->mmoToolInfo->viewport()->height() / ui->mmoToolInfo->fontMetrics().height();
-        ui->mmoToolInfo->setVerticalScrollBarPolicy(
-            int(memo.size()) + 1 < visibleLines ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        const InfoLines lines = ToolInfoLines(*query, fields, CurrentLang());
+        FillInfoViews(ui->mmoToolInfo, ui->lstToolInfo, lines, QStringLiteral(": "));
+        FitInfoScrollBar(ui->mmoToolInfo, int(lines.size()));
     } catch (...) {
         LogError(QStringLiteral("{2A02AB3B-F339-4946-9932-2111F362BF28}"), true);
     }

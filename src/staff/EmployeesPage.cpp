@@ -5,6 +5,7 @@
 #include "ui_EmployeesPage.h"
 
 #include "catalogue/DbGridModel.h"
+#include "catalogue/InfoViews.h"
 #include "catalogue/KeyFilters.h"
 #include "core/Dialogs.h"
 #include "core/DisplayText.h"
@@ -19,7 +20,6 @@
 
 #include <QHeaderView>
 #include <QMenu>
-#include <QScrollBar>
 #include <QSplitter>
 
 namespace
@@ -249,20 +249,12 @@ void TEmployeesPage::ShowUserInfo()
             {"Статус: ", "Status: ", "UStatus"},
             {"Дта создания: ", "Date of creation: ", "UDateCreation"},
         };
-        QStringList memo;
-        for (const auto& row : kRows) {
-            const QString label = Msg(QString::fromUtf8(row.ru), QString::fromUtf8(row.en));
-            const QString value = DisplayText(q.value(QLatin1String(row.field)));
-            memo << label + value;
-            auto* item = new QTreeWidgetItem(ui->lstUserInfo, {label, value});
-            item->setSizeHint(0, QSize(0, 26));
-        }
-        ui->mmoUserInfo->setPlainText(memo.join(QLatin1Char('\n')));
-        // A scroll bar only when the lines do not fit.
-        const int visibleLines =
-            ui->mmoUserInfo->viewport()->height() / ui->mmoUserInfo->fontMetrics().height();
-        ui->mmoUserInfo->setVerticalScrollBarPolicy(
-            int(memo.size()) + 1 < visibleLines ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        InfoLines lines;
+        for (const auto& row : kRows)
+            lines.emplace_back(Msg(QString::fromUtf8(row.ru), QString::fromUtf8(row.en)),
+                               DisplayText(q.value(QLatin1String(row.field))));
+        FillInfoViews(ui->mmoUserInfo, ui->lstUserInfo, lines, QString()); // the captions end in ": "
+        FitInfoScrollBar(ui->mmoUserInfo, int(lines.size()));
     } catch (...) {
         LogError(QStringLiteral("{693C8E89-2CEB-4BD4-91CB-08D6972DF95D}"), true);
         return;

@@ -2,14 +2,14 @@
 
 #include "ui_FLogin.h"
 
+#include "catalogue/KeyFilters.h"
 #include "core/Dialogs.h"
 #include "core/LogError.h"
 #include "core/TConfig.h"
 #include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "staff/EmployeeStatements.h"
-
-#include <QKeyEvent>
+#include "staff/TypedText.h"
 
 TfrmLogin* frmLogin = nullptr;
 
@@ -19,25 +19,13 @@ const QString kLoginPassword = QStringLiteral("LoginPassword");
 const QString kMask = QStringLiteral("*****");
 } // namespace
 
-QString FilterPasswordText(const QString& typed)
-{
-    QString result;
-    for (QChar c : typed) {
-        if (c == QLatin1Char(','))
-            c = QLatin1Char('.');
-        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('_'))
-            result += c;
-    }
-    return result;
-}
-
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmLogin>())
 {
     ui->setupUi(this);
     // No title-bar buttons: the dialog ends through its own buttons only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(sizeHint().expandedTo(QSize(249, 148)));
-    ui->edtPassword->installEventFilter(this);
+    InstallTypedTextFilter(ui->edtPassword, &FilterPasswordText);
     connect(ui->cbbLogin, &QComboBox::editTextChanged, this, &TfrmLogin::cbbLoginChange);
     connect(ui->btnEnter, &QPushButton::clicked, this, &TfrmLogin::btnEnterClick);
     connect(ui->btnOtmena, &QPushButton::clicked, this, &TfrmLogin::btnOtmenaClick);
@@ -104,24 +92,6 @@ void TfrmLogin::cbbLoginChange()
     ui->edtPassword->setText(kMask);
     FPasswordMD5 = digest.trimmed();
     ui->btnEnter->setFocus();
-}
-
-bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
-{
-    // Typed characters pass the password filter; pasted text does not.
-    if (watched == ui->edtPassword && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (!text.isEmpty() && text[0].isPrint()) {
-            const QString allowed = FilterPasswordText(text);
-            if (allowed != text) {
-                if (!allowed.isEmpty())
-                    ui->edtPassword->insert(allowed);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmLogin::btnEnterClick()

@@ -31,7 +31,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormClose();
@@ -44,7 +43,3 @@ private:
 };
 
 extern TfrmLogin* frmLogin;
-
-// What the password box takes from typing: a comma becomes a full stop;
-// letters, digits, "-", "." and "_" pass; anything else is dropped.
-QString FilterPasswordText(const QString& typed);

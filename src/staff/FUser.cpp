@@ -12,9 +12,9 @@
 #include "data/Tdm1.h"
 #include "data/UserRights.h"
 #include "staff/EmployeeStatements.h"
+#include "staff/TypedText.h"
 
 #include <QFileInfo>
-#include <QKeyEvent>
 
 TfrmUser* frmUser = nullptr;
 
@@ -40,31 +40,15 @@ bool MayManageEmployees(const TUser* user)
     return user && RightsFor(*user).manageEmployees;
 }
 
-QString FilterUserText(const QString& typed)
-{
-    QString result;
-    for (QChar c : typed) {
-        if (c == QLatin1Char(','))
-            c = QLatin1Char('.');
-        if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
-            c == QLatin1Char('_'))
-            result += c;
-    }
-    return result;
-}
-
 TfrmUser::TfrmUser(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmUser>())
 {
     ui->setupUi(this);
     setFixedSize(sizeHint());
-    for (QComboBox* box : {ui->cbbUPosition, ui->cbbUWorkPlace}) {
-        box->lineEdit()->setMaxLength(32);
-        // An editable combo hands keys on to its line edit, so both are watched.
-        box->installEventFilter(this);
-        box->lineEdit()->installEventFilter(this);
-    }
-    for (QLineEdit* box : {ui->edtUFIO, ui->edtUTabNomer, ui->edtULogin, ui->edtUPassword})
-        box->installEventFilter(this);
+    ui->cbbUPosition->lineEdit()->setMaxLength(32);
+    ui->cbbUWorkPlace->lineEdit()->setMaxLength(32);
+    for (QWidget* box : std::initializer_list<QWidget*>{ui->edtUFIO, ui->edtUTabNomer, ui->cbbUPosition,
+                                                        ui->cbbUWorkPlace, ui->edtULogin, ui->edtUPassword})
+        InstallTypedTextFilter(box, &FilterUserText);
     InstallNoTypingFilter(ui->cbbUStatus);
     connect(ui->btnAdd, &QPushButton::clicked, this, &TfrmUser::btnAddClick);
     connect(ui->btnEdit, &QPushButton::clicked, this, &TfrmUser::btnAddClick);
@@ -93,27 +77,6 @@ void TfrmUser::FormClose()
 void TfrmUser::btnOtmenaClick()
 {
     reject();
-}
-
-bool TfrmUser::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        // Control characters (Backspace, Ctrl+C/V) pass; printable ones are filtered.
-        if (!text.isEmpty() && text[0].isPrint()) {
-            const QString allowed = FilterUserText(text);
-            if (allowed != text) {
-                QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
-                if (auto* box = qobject_cast<QComboBox*>(watched))
-                    edit = box->lineEdit();
-                if (edit && !allowed.isEmpty())
-                    edit->insert(allowed);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmUser::resetControls()

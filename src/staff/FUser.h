@@ -43,7 +43,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormClose();
@@ -68,7 +67,3 @@ extern TfrmUser* frmUser;
 
 // Whether the user may add and change employees: the administrator or a storekeeper.
 bool MayManageEmployees(const TUser* user);
-
-// What the editor's text boxes take from typing: a comma becomes a full
-// stop; letters, digits, the space, "-", "." and "_" pass.
-QString FilterUserText(const QString& typed);

@@ -2,6 +2,7 @@
 
 #include "ui_ToolCard.h"
 
+#include "catalogue/InfoViews.h"
 #include "core/TConfig.h"
 #include "data/DbQuery.h"
 #include "data/FieldLists.h"
@@ -93,16 +94,11 @@ void TToolCard::ShowToolCard(const TDbQuery* query)
     ui->edtMesto2Info->setText(query->asString(QStringLiteral("Mesto2")));
     ui->edtMesto3Info->setText(query->asString(QStringLiteral("Mesto3")));
     const QString fields = FConfig.FieldsInInfoByTipId.value(query->asString(QStringLiteral("TipId")));
-    QStringList memo;
-    for (const auto& [name, caption] : ParseFieldList(fields)) {
-        if (!query->hasField(name) || query->isNull(name))
-            continue;
-        const QString value = query->asString(name);
-        memo << caption.trimmed() + QStringLiteral(": ") + value;
-        auto* item = new QTreeWidgetItem(ui->lstToolInfo, {caption.trimmed(), value});
-        item->setSizeHint(0, QSize(0, 26));
-    }
-    ui->mmoToolInfo->setPlainText(memo.join(QLatin1Char('\n')));
+    InfoLines lines;
+    for (const auto& [name, caption] : ParseFieldList(fields))
+        if (query->hasField(name) && !query->isNull(name))
+            lines.emplace_back(caption.trimmed(), query->asString(name));
+    FillInfoViews(ui->mmoToolInfo, ui->lstToolInfo, lines, QStringLiteral(": "));
     // Long lines wrap, so only a vertical scroll bar, and only when the lines do not fit.
     ui->mmoToolInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }

@@ -23,6 +23,12 @@ QStringList captions(const QList<QAction*>& actions)
     return list;
 }
 
+// The tool type a fast button or item selects, as the window bound it.
+int typeIndex(const QObject* buttonOrItem)
+{
+    return buttonOrItem->property("typeIndex").toInt();
+}
+
 TEST_F(MainWindowTest, StartInAnEmptyFolderReportsTheMissingDatabaseAndWritesLanguage)
 {
     makeWindow();
@@ -89,9 +95,9 @@ TEST_F(MainWindowTest, FastButtonsHaveTooltipsPicturesAndDesignTimeTypes)
         buttons += button->objectName().startsWith(QLatin1String("btn"));
     EXPECT_EQ(buttons, 41);
     EXPECT_EQ(ui().btnFreza->toolTip(), QStringLiteral("Концевая фреза"));
-    EXPECT_EQ(FastTypeIndex(ui().btnRazvertka), 17);
-    EXPECT_EQ(FastTypeIndex(ui().btnDerLezv), 0);
-    EXPECT_EQ(FastTypeIndex(ui().mniSverloPlastin1), 13);
+    EXPECT_EQ(typeIndex(ui().btnRazvertka), 17);
+    EXPECT_EQ(typeIndex(ui().btnDerLezv), 0);
+    EXPECT_EQ(typeIndex(ui().mniSverloPlastin1), 13);
     EXPECT_EQ(ui().btnSverlo->menu(), ui().pmSverlo);
     EXPECT_FALSE(ui().btnShablon->icon().isNull());
     EXPECT_TRUE(ui().mniSverloPlastin1->icon().isNull());
@@ -116,10 +122,10 @@ TEST_F(MainWindowTest, FillToolTypesBindsButtonsAndPictures)
     EXPECT_EQ(ui().cbbTip->itemText(1), QStringLiteral("Концевая фреза"));
     EXPECT_FALSE(ui().cbbTip->itemIcon(1).isNull());
     EXPECT_TRUE(ui().cbbTip->itemIcon(3).isNull());
-    EXPECT_EQ(FastTypeIndex(ui().btnFreza), 40);
-    EXPECT_EQ(FastTypeIndex(ui().mniFrezaPlastin), 2);
-    EXPECT_EQ(FastTypeIndex(ui().btnDerLezv), 24);
-    EXPECT_EQ(FastTypeIndex(ui().btnShablon), 48);
+    EXPECT_EQ(typeIndex(ui().btnFreza), 40);
+    EXPECT_EQ(typeIndex(ui().mniFrezaPlastin), 2);
+    EXPECT_EQ(typeIndex(ui().btnDerLezv), 24);
+    EXPECT_EQ(typeIndex(ui().btnShablon), 48);
     EXPECT_TRUE(ui().btnFrezaFaska->icon().isNull()); // its row has no picture now
     EXPECT_TRUE(dialogs.boxes.empty());
 }

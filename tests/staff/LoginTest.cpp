@@ -3,6 +3,7 @@
 
 #include "data/TUser.h"
 #include "staff/FLogin.h"
+#include "staff/TypedText.h"
 #include "ui_FLogin.h"
 
 #include <QTest>

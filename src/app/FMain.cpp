@@ -44,7 +44,9 @@ const QString kSiteAddress = QStringLiteral("https://kervala.ru");
 const QString kContactAddress = QStringLiteral("kervala@kervala.ru");
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>())
+TfrmMain::TfrmMain(Tdm1& dm, TConfig& config, TUser& currentUser, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), FDm(dm), FConfig(config),
+      FCurrentUser(currentUser)
 {
     ui->setupUi(this);
     FStatusPanel0 = new QLabel(ui->statBar);
@@ -65,15 +67,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     createFilterPanel();
     createCataloguePages();
     createToolEditor();
-    ConnectStockCommands(*this);
-    FEmployees = new TEmployeesPage(ui->pmUsers, ui->pmUserInfo, ui->tsUsers);
+    ConnectStockCommands(*ui, *FPages, FDm, this);
+    FEmployees = new TEmployeesPage(FDm, FConfig, FCurrentUser, ui->pmUsers, ui->pmUserInfo, ui->tsUsers);
     ui->layUsers->addWidget(FEmployees);
     connect(FEmployees, &TEmployeesPage::showIssuedTools, this, &TfrmMain::ShowIssuedToolsOf);
     ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
     ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
     connectCommands();
     ConnectPurchaseList(
-        ui->mniZakupkaCreate, ui->chkOnlyRedLine, FFilter, FPages, dm1, [this] { SelectToolsByFilter(); },
+        ui->mniZakupkaCreate, ui->chkOnlyRedLine, FFilter, FPages, &FDm, [this] { SelectToolsByFilter(); },
         this);
     ConnectGridExport(
         {ui->mniSkladExport, ui->mniVidanoCSV, ui->mniPeretochkaCSV, ui->mniSpisanoCSV, ui->mniZakupkaCSV},
@@ -139,7 +141,7 @@ void TfrmMain::createCataloguePages()
     c.pnlRight = ui->pnlRight;
     c.chkKolvoKupitEdit = ui->chkKolvoKupitEdit;
     c.chkKolvoKupitEditFast = ui->chkKolvoKupitEditFast;
-    FPages = new TCataloguePages(c, FFilter, dm1, this);
+    FPages = new TCataloguePages(c, FFilter, &FDm, this);
     connect(FPages, &TCataloguePages::queryRequested, this, &TfrmMain::SelectToolsByFilter);
     connect(ui->pgcTools, &QTabWidget::currentChanged, FPages, &TCataloguePages::pgcToolsChange);
     connect(FFilter, &TFilterPanel::toolInfoCleared, FPages, &TCataloguePages::ClearToolInfo);
@@ -194,7 +196,7 @@ void TfrmMain::createToolEditor()
     ui->btnToolAdd->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui->btnToolEdit->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     ui->btnToolAddEditCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    FEditor = new TToolEditor(c, FFilter, FPages, dm1, this);
+    FEditor = new TToolEditor(c, FFilter, FPages, &FDm, this);
     connect(FEditor, &TToolEditor::queryRequested, this, &TfrmMain::SelectToolsByFilter);
     connect(FEditor, &TToolEditor::showOnPage, this,
             [this](CatalogPage page) { ShowCataloguePage(int(page)); });
@@ -224,12 +226,12 @@ void TfrmMain::ShowCataloguePage(int page)
 
 void TfrmMain::SelectToolsByFilter()
 {
-    if (!dm1 || !dm1->fdCon1.connected() || !Config)
+    if (!FDm.fdCon1.connected())
         return;
     FilterState state = FFilter->ReadState();
     state.page = FPages->ActivePage();
-    if (::SelectToolsByFilter(*dm1, state))
-        FPages->QueryOpened(*Config, ui->cbbTip->currentIndex());
+    if (::SelectToolsByFilter(FDm, state))
+        FPages->QueryOpened(FConfig, ui->cbbTip->currentIndex());
 }
 
 void TfrmMain::connectCommands()
@@ -244,12 +246,7 @@ void TfrmMain::connectCommands()
     connect(ui->mniUserInfoViewTable, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTableClick);
     connect(ui->mniSerchWebScan, &QAction::triggered, this, &TfrmMain::mniSerchWebScanClick);
     ConnectCodeCommands(ui->mniQRСode, [this] { StopWebScan(); });
-    new TMaintenanceCommands(ui->mniSQLFileExecute, *dm1, &ConnectDatabase, this);
-}
-
-QString TfrmMain::statusText(int panel) const
-{
-    return (panel == 0 ? FStatusPanel0 : FStatusPanel1)->text();
+    new TMaintenanceCommands(ui->mniSQLFileExecute, FDm, &ConnectDatabase, this);
 }
 
 void TfrmMain::setStatusText(int panel, const QString& text)
@@ -262,18 +259,16 @@ void TfrmMain::FormCreate()
     // Numbers are converted with QString::number/toDouble, which always use
     // "." whatever the locale, so there is no process-wide format to set.
     ui->pnlMain->hide();
-    CurrentUser = new TUser();
-    CurrentUser->Clear();
-    Config = new TConfig();
-    InstallQtTranslations(Config->Lang());
-    FScan = new TScanCommands(*this, *ui, *FFilter, *FPages, *dm1, *Config);
+    FCurrentUser.Clear();
+    InstallQtTranslations(FConfig.Lang());
+    FScan = new TScanCommands(*this, *ui, *FFilter, *FPages, FDm, FConfig);
     FScan->BeforeConnect();
     if (!ConnectDatabase(false)) {
         setStatusText(0, QString());
         return;
     }
     setStatusText(0, QStringLiteral("Connected"));
-    MoveOldToolsToArchive(*dm1, *Config);
+    MoveOldToolsToArchive(FDm, FConfig);
     FScan->StartScanSources();
 }
 
@@ -289,14 +284,14 @@ void TfrmMain::mniLoginClick()
     setStatusText(0, QStringLiteral("Connected"));
     if (frmLogin)
         frmLogin->exec();
-    if (!CurrentUser->Valid())
+    if (!FCurrentUser.Valid())
         return;
-    setStatusText(1, CurrentUser->FIO());
+    setStatusText(1, FCurrentUser.FIO());
     ApplyUserRights();
-    InitConfig(*Config, *dm1);
-    FillToolTypes(ui->cbbTip, this, *dm1);
+    InitConfig(FConfig, FDm);
+    FillToolTypes(ui->cbbTip, this, FDm);
     FFilter->HideFilterPanels(true, true);
-    FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(0));
+    FFilter->ShowFilterPanels(FConfig.FiltersByItemIndex.value(0));
     LoadMainOptions();
     FScan->AfterLogin();
     {
@@ -313,7 +308,7 @@ void TfrmMain::mniLoginClick()
 
 void TfrmMain::ApplyUserRights()
 {
-    const UserRights rights = RightsFor(*CurrentUser);
+    const UserRights rights = RightsFor(FCurrentUser);
     ui->mniSQLFileExecute->setVisible(rights.administratorItems);
     ui->mniAllFilter->setVisible(rights.administratorItems);
     ui->mniToolSkladAddDuplicat->setVisible(rights.addTool);
@@ -357,7 +352,7 @@ void TfrmMain::statBarClick(const QPoint& position)
 {
     if (position.x() < 0 || position.x() > 100)
         return;
-    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), Config->ProgDir(), dm1 && dm1->fdCon1.readOnly());
+    ShowConnectionInfo(this, ui->statBar, *FConfig.Ini(), FConfig.ProgDir(), FDm.fdCon1.readOnly());
 }
 
 void TfrmMain::statBarMouseLeave()
@@ -404,14 +399,14 @@ void TfrmMain::mniToolInfoViewTextClick()
 {
     ui->mniToolInfoViewText->setChecked(true);
     FPages->toolInfo()->SetTextView(true);
-    Config->Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("ToolInfoViewText"), true);
+    FConfig.Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("ToolInfoViewText"), true);
 }
 
 void TfrmMain::mniToolInfoViewTableClick()
 {
     ui->mniToolInfoViewTable->setChecked(true);
     FPages->toolInfo()->SetTextView(false);
-    Config->Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("ToolInfoViewText"), false);
+    FConfig.Ini()->writeBool(QStringLiteral("Settings"), QStringLiteral("ToolInfoViewText"), false);
 }
 
 void TfrmMain::mniUserInfoViewTextClick()

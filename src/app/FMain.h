@@ -12,7 +12,10 @@ class TCataloguePages;
 class TEmployeesPage;
 class TFilterPanel;
 class TScanCommands;
+class TConfig;
 class TToolEditor;
+class TUser;
+class Tdm1;
 
 namespace Ui
 {
@@ -24,11 +27,10 @@ class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // The data module, the settings and the current user belong to the
+    // program entry and outlive the window.
+    TfrmMain(Tdm1& dm, TConfig& config, TUser& currentUser, QWidget* parent = nullptr);
     ~TfrmMain() override;
-
-    Ui::TfrmMain* form() const { return ui.get(); }
-    QString statusText(int panel) const;
 
     void LoadMainOptions();
     void SaveMainOptions();
@@ -45,7 +47,6 @@ public:
     TFilterPanel* filterPanel() const { return FFilter; }
     TCataloguePages* cataloguePages() const { return FPages; }
     TToolEditor* toolEditor() const { return FEditor; }
-    TEmployeesPage* employeesPage() const { return FEmployees; }
     // The employee's issued tools on the issued page (a refused delete's offer).
     void ShowIssuedToolsOf(int userId);
     // Makes a catalogue page active and refreshes as a tab change does.
@@ -80,6 +81,9 @@ private:
     void mniSerchWebScanClick();
 
     std::unique_ptr<Ui::TfrmMain> ui;
+    Tdm1& FDm;
+    TConfig& FConfig;
+    TUser& FCurrentUser;
     QLabel* FStatusPanel0 = nullptr;
     QLabel* FStatusPanel1 = nullptr;
     TFilterPanel* FFilter = nullptr;

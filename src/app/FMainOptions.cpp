@@ -49,7 +49,7 @@ void saveCheckedOrDelete(IniFile& ini, std::initializer_list<KeyedItem> items)
 void TfrmMain::LoadMainOptions()
 {
     try {
-        IniFile& ini = *Config->Ini();
+        IniFile& ini = *FConfig.Ini();
         loadRadioGroup(ini, {{{"ArticleSplit1", ui->mniArticleSplit1}, true},
                              {{"ArticleSplit2", ui->mniArticleSplit2}, false},
                              {{"ArticleSplit3", ui->mniArticleSplit3}, false}});
@@ -59,7 +59,7 @@ void TfrmMain::LoadMainOptions()
                              {{"ArticleHistori20", ui->mniArticleHistori20}, false}});
 
         ui->mniArticleHistori->setChecked(ini.readBool(kSettings, QStringLiteral("ArticleHistori"), true));
-        FFilter->LoadArticleHistory(Config->ArticleFileName());
+        FFilter->LoadArticleHistory(FConfig.ArticleFileName());
 
         if (!ini.valueExists(kSettings, QStringLiteral("ClearArticleFastBtnPress")))
             ini.writeBool(kSettings, QStringLiteral("ClearArticleFastBtnPress"), true);
@@ -113,7 +113,7 @@ void TfrmMain::LoadMainOptions()
 void TfrmMain::SaveMainOptions()
 {
     try {
-        IniFile& ini = *Config->Ini();
+        IniFile& ini = *FConfig.Ini();
         saveCheckedOrDelete(ini, {{"ArticleSplit1", ui->mniArticleSplit1},
                                   {"ArticleSplit2", ui->mniArticleSplit2},
                                   {"ArticleSplit3", ui->mniArticleSplit3},
@@ -122,7 +122,7 @@ void TfrmMain::SaveMainOptions()
                                   {"ArticleHistori500", ui->mniArticleHistori500},
                                   {"ArticleHistori2000", ui->mniArticleHistori2000}});
         ini.writeBool(kSettings, QStringLiteral("ArticleHistori"), ui->mniArticleHistori->isChecked());
-        FFilter->SaveArticleHistory(Config->ArticleFileName());
+        FFilter->SaveArticleHistory(FConfig.ArticleFileName());
         saveCheckedOrDelete(ini, {{"KolvoNew", ui->mniKolvoNew},
                                   {"KolvoVCehu", ui->mniKolvoVCehu},
                                   {"KolvoVPeretochke", ui->mniKolvoVPeretochke},

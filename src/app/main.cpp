@@ -2,12 +2,10 @@
 #include "app/CommandLine.h"
 #include "app/FMain.h"
 #include "app/ProgramFolder.h"
+#include "app/ProgramObjects.h"
 #include "app/QtDialogs.h"
 #include "app/SearchIndexProgress.h"
 #include "core/ProgramDir.h"
-#include "core/TConfig.h"
-#include "data/TUser.h"
-#include "data/Tdm1.h"
 #include "scan/FQRCode.h"
 #include "scan/WebScanPipeline.h"
 #include "staff/FLogin.h"
@@ -65,20 +63,23 @@ int main(int argc, char* argv[])
     SetDialogs(&dialogs);
     const SearchIndexProgressGuard searchIndexProgress;
 
-    dm1 = new Tdm1();
-    frmMain = new TfrmMain();
-    frmLogin = new TfrmLogin(frmMain);
-    frmUser = new TfrmUser(frmMain);
-    frmSkladVidacha = new TfrmSkladVidacha(*dm1, *Config, *CurrentUser, frmMain);
-    frmVidanoVozvrat = new TfrmVidanoVozvrat(*dm1, *Config, *CurrentUser, frmMain);
-    frmSkladPostuplenie = new TfrmSkladPostuplenie(*dm1, *Config, frmMain);
-    frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(*dm1, *Config, *CurrentUser, frmMain);
-    frmQRCode = new TfrmQRCode(*dm1, *Config, CreateSystemCamera(), frmMain);
+    ProgramObjects program;
+    Tdm1& dm = program.dm1;
+    TConfig& config = program.Config;
+    TUser& user = program.CurrentUser;
+    frmMain = new TfrmMain(dm, config, user);
+    frmLogin = new TfrmLogin(dm, config, user, frmMain);
+    frmUser = new TfrmUser(dm, config, user, frmMain);
+    frmSkladVidacha = new TfrmSkladVidacha(dm, config, user, frmMain);
+    frmVidanoVozvrat = new TfrmVidanoVozvrat(dm, config, user, frmMain);
+    frmSkladPostuplenie = new TfrmSkladPostuplenie(dm, config, frmMain);
+    frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(dm, config, user, frmMain);
+    frmQRCode = new TfrmQRCode(dm, config, CreateSystemCamera(), frmMain);
     frmMain->SetCodeScanWaiter(frmQRCode);
     frmMain->showMaximized();
     const int result = app.exec();
 
-    delete frmMain; // runs the window's teardown; the dialogs go with it
+    delete frmMain; // runs the window's teardown; the dialogs go with it, before what they use
     frmMain = nullptr;
     SetDialogs(nullptr);
     return result;

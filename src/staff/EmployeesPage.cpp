@@ -60,8 +60,10 @@ void SetupGridColumnsFromLists(QTableView* grid, DbGridModel* model, const QStri
 
 const int TEmployeesPage::kDefaultInfoPanelWidth;
 
-TEmployeesPage::TEmployeesPage(QMenu* pmUsers, QMenu* pmUserInfo, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TEmployeesPage>()), FPmUsers(pmUsers), FPmUserInfo(pmUserInfo),
+TEmployeesPage::TEmployeesPage(Tdm1& dm, TConfig& config, const TUser& currentUser, QMenu* pmUsers,
+                               QMenu* pmUserInfo, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TEmployeesPage>()), FDm(dm), FConfig(config),
+      FCurrentUser(currentUser), FPmUsers(pmUsers), FPmUserInfo(pmUserInfo),
       FUsersModel(new DbGridModel(this)), FToolsModel(new DbGridModel(this))
 {
     ui->setupUi(this);
@@ -109,7 +111,7 @@ TEmployeesPage::TEmployeesPage(QMenu* pmUsers, QMenu* pmUserInfo, QWidget* paren
         });
     ui->lstUserInfo->setColumnWidth(0, 129);
     ui->lstUserInfo->setColumnWidth(1, 185);
-    applyInfoView(Config ? Config->Ini()->readBool(kSettings, kUserInfoViewText, true) : true);
+    applyInfoView(FConfig.Ini()->readBool(kSettings, kUserInfoViewText, true));
 }
 
 int TEmployeesPage::InfoPanelWidth() const
@@ -157,7 +159,7 @@ TEmployeesPage::~TEmployeesPage()
 TfrmUser* TEmployeesPage::editor()
 {
     if (!frmUser) {
-        FOwnEditor = new TfrmUser(this);
+        FOwnEditor = new TfrmUser(FDm, FConfig, FCurrentUser, this);
         frmUser = FOwnEditor;
     }
     connect(frmUser, &TfrmUser::usersRefreshed, this, &TEmployeesPage::usersChanged, Qt::UniqueConnection);
@@ -171,11 +173,11 @@ void TEmployeesPage::actSelectUsersByFilterExecute()
 
 void TEmployeesPage::SearchUsers()
 {
-    if (!dm1 || !dm1->fdCon1.connected())
+    if (!FDm.fdCon1.connected())
         return;
-    TDbQuery& q = dm1->fdqUsersByFilter;
+    TDbQuery& q = FDm.fdqUsersByFilter;
     const QString text = ui->edtPoisk->text().trimmed();
-    const bool admin = CurrentUser && CurrentUser->IsAdministrator();
+    const bool admin = FCurrentUser.IsAdministrator();
     ui->dbgrdhUsers->setUpdatesEnabled(false);
     try {
         // The administrator always sees the administrator's own row.
@@ -193,7 +195,7 @@ void TEmployeesPage::SearchUsers()
 
 void TEmployeesPage::usersChanged()
 {
-    FUsersModel->setQuery(dm1 ? &dm1->fdqUsersByFilter : nullptr);
+    FUsersModel->setQuery(&FDm.fdqUsersByFilter);
     SetupGridColumnsFromLists(ui->dbgrdhUsers, FUsersModel,
                               QStringLiteral("UFIO, UTabNomer, UPosition, UStatus, UWorkPlace"),
                               Msg(QStringLiteral("Ф.И.О., Таб. номер, Должность, Статус, Место работы"),
@@ -233,9 +235,9 @@ void TEmployeesPage::ShowUserInfo()
 {
     ui->mmoUserInfo->clear();
     ui->lstUserInfo->clear();
-    if (!dm1 || !hasCurrentRecord(dm1->fdqUsersByFilter))
+    if (!hasCurrentRecord(FDm.fdqUsersByFilter))
         return;
-    const TDbQuery& q = dm1->fdqUsersByFilter;
+    const TDbQuery& q = FDm.fdqUsersByFilter;
     try {
         static const struct {
             const char* ru;
@@ -264,12 +266,12 @@ void TEmployeesPage::ShowUserInfo()
 
 void TEmployeesPage::LoadUserTools()
 {
-    if (!dm1 || !hasCurrentRecord(dm1->fdqUsersByFilter))
+    if (!hasCurrentRecord(FDm.fdqUsersByFilter))
         return;
-    TDbQuery& q = dm1->fdqUserToolsByUserId;
+    TDbQuery& q = FDm.fdqUserToolsByUserId;
     ui->dbgrdhUserTools->setUpdatesEnabled(false);
     try {
-        const qint64 userId = dm1->fdqUsersByFilter.asInteger(QStringLiteral("UserId"));
+        const qint64 userId = FDm.fdqUsersByFilter.asInteger(QStringLiteral("UserId"));
         OpenIssuedTools(q, userId);
     } catch (...) {
         q.close();
@@ -296,8 +298,7 @@ void TEmployeesPage::applyInfoView(bool text)
 void TEmployeesPage::SetInfoTextView(bool text)
 {
     applyInfoView(text);
-    if (Config)
-        Config->Ini()->writeBool(kSettings, kUserInfoViewText, text);
+    FConfig.Ini()->writeBool(kSettings, kUserInfoViewText, text);
 }
 
 void TEmployeesPage::pmUsersPopup(const QPoint& position)
@@ -315,9 +316,9 @@ void TEmployeesPage::pmUsersPopup(const QPoint& position)
 
 void TEmployeesPage::locateUser(int userId)
 {
-    if (!dm1 || userId <= 0)
+    if (userId <= 0)
         return;
-    TDbQuery& q = dm1->fdqUsersByFilter;
+    TDbQuery& q = FDm.fdqUsersByFilter;
     if (!q.active())
         return;
     const int column = q.fieldIndex(QStringLiteral("UserId"));
@@ -341,7 +342,7 @@ void TEmployeesPage::mniUserAddClick()
 
 void TEmployeesPage::mniUserEditClick()
 {
-    if (!dm1 || !hasCurrentRecord(dm1->fdqUsersByFilter))
+    if (!hasCurrentRecord(FDm.fdqUsersByFilter))
         return;
     TfrmUser* form = editor();
     form->SetMode(QStringLiteral("Edit"));
@@ -353,9 +354,9 @@ void TEmployeesPage::mniUserEditClick()
 
 void TEmployeesPage::mniUserDeleteClick()
 {
-    if (!dm1 || !hasCurrentRecord(dm1->fdqUsersByFilter))
+    if (!hasCurrentRecord(FDm.fdqUsersByFilter))
         return;
-    TDbQuery& users = dm1->fdqUsersByFilter;
+    TDbQuery& users = FDm.fdqUsersByFilter;
     QString fio, tabNomer, login;
     qint64 userId = 0;
     try {
@@ -373,7 +374,7 @@ void TEmployeesPage::mniUserDeleteClick()
         return;
     }
     const std::optional<qint64> issued =
-        CountRows(dm1->fdq1, IssuedToolsCountSql(), {{QStringLiteral("pOperatorId"), userId}},
+        CountRows(FDm.fdq1, IssuedToolsCountSql(), {{QStringLiteral("pOperatorId"), userId}},
                   QStringLiteral("{58F6B94B-832D-4D4A-9A4E-17485BCADCEB}"),
                   QStringLiteral("{B9B48E54-B0E3-42EE-9F1B-13093FF973D2}"));
     if (!issued)
@@ -393,7 +394,7 @@ void TEmployeesPage::mniUserDeleteClick()
         return;
     bool failed = false;
     try {
-        DeleteEmployee(dm1->fdc1, userId);
+        DeleteEmployee(FDm.fdc1, userId);
         users.refresh();
     } catch (...) {
         failed = true;

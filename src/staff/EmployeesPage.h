@@ -7,6 +7,9 @@
 class DbGridModel;
 class QMenu;
 class QTableView;
+class TConfig;
+class TUser;
+class Tdm1;
 class TfrmUser;
 
 namespace Ui
@@ -23,18 +26,14 @@ class TEmployeesPage : public QWidget
 public:
     // pmUsers: the grid's pop-up menu (mniUserAdd, mniUserEdit, mniUserDelete);
     // pmUserInfo: the details' pop-up menu (mniUserInfoViewText, mniUserInfoViewTable).
-    TEmployeesPage(QMenu* pmUsers, QMenu* pmUserInfo, QWidget* parent = nullptr);
+    TEmployeesPage(Tdm1& dm, TConfig& config, const TUser& currentUser, QMenu* pmUsers, QMenu* pmUserInfo,
+                   QWidget* parent = nullptr);
     ~TEmployeesPage() override;
-
-    Ui::TEmployeesPage* form() const { return ui.get(); }
-    DbGridModel* usersModel() const { return FUsersModel; }
-    DbGridModel* userToolsModel() const { return FToolsModel; }
 
     // Runs the employees query for the search text (on entering the page and on every change).
     void SearchUsers();
     // The grid's pop-up menu only for the administrator and storekeepers.
     void SetUsersMenuAttached(bool attached) { FUsersMenuAttached = attached; }
-    bool UsersMenuAttached() const { return FUsersMenuAttached; }
     // Width of the right half (details and issued tools) beside the splitter.
     // The default shows the details and every column of the issued tools.
     static constexpr int kDefaultInfoPanelWidth = 640;
@@ -72,6 +71,9 @@ private:
     TfrmUser* editor();
 
     std::unique_ptr<Ui::TEmployeesPage> ui;
+    Tdm1& FDm;
+    TConfig& FConfig;
+    const TUser& FCurrentUser;
     QMenu* FPmUsers;
     QMenu* FPmUserInfo;
     DbGridModel* FUsersModel;

@@ -19,7 +19,8 @@ const QString kLoginPassword = QStringLiteral("LoginPassword");
 const QString kMask = QStringLiteral("*****");
 } // namespace
 
-TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmLogin>())
+TfrmLogin::TfrmLogin(Tdm1& dm, TConfig& config, TUser& currentUser, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmLogin>()), FDm(dm), FConfig(config), FUser(currentUser)
 {
     ui->setupUi(this);
     // No title-bar buttons: the dialog ends through its own buttons only.
@@ -54,18 +55,11 @@ void TfrmLogin::clearInputs()
 
 void TfrmLogin::FormShow()
 {
-    if (!CurrentUser || !Config) {
-        LogError(
-            QStringLiteral("{99A26B37-311E-4134-B822-1803598A566F}"), true,
-            Msg(QStringLiteral("Ошибка инициализации формы."), QStringLiteral("Form initialization error.")));
-        reject();
-        return;
-    }
-    CurrentUser->Clear();
+    FUser.Clear();
     FLogPass.clear();
     ui->cbbLogin->clear();
     try {
-        QStringList pairs = Config->Ini()->readSectionValues(kLoginPassword);
+        QStringList pairs = FConfig.Ini()->readSectionValues(kLoginPassword);
         pairs.sort(Qt::CaseInsensitive);
         QStringList logins;
         for (const QString& pair : pairs) {
@@ -80,7 +74,7 @@ void TfrmLogin::FormShow()
     }
     clearInputs();
     ui->chkSaveLogPass->setChecked(
-        Config->Ini()->readBool(QStringLiteral("FLogin"), QStringLiteral("SaveLoginPassword"), false));
+        FConfig.Ini()->readBool(QStringLiteral("FLogin"), QStringLiteral("SaveLoginPassword"), false));
     ui->cbbLogin->setFocus();
 }
 
@@ -105,25 +99,25 @@ void TfrmLogin::btnEnterClick()
     }
     const QString digest =
         (password == kMask && !FPasswordMD5.isEmpty()) ? FPasswordMD5 : PasswordDigest(password);
-    TDbQuery& q = dm1->fdq1;
+    TDbQuery& q = FDm.fdq1;
     try {
         OpenLoginRow(q, login, digest);
         clearInputs();
         if (q.isEmpty()) {
-            CurrentUser->Clear();
+            FUser.Clear();
             q.close();
             ShowMessage(Msg(QStringLiteral("Неверный Логин или Пароль."),
                             QStringLiteral("Invalid Username or Password.")));
             return;
         }
-        CurrentUser->SetUser(&q);
-        IniFile& ini = *Config->Ini();
+        FUser.SetUser(&q);
+        IniFile& ini = *FConfig.Ini();
         ini.writeBool(QStringLiteral("FLogin"), QStringLiteral("SaveLoginPassword"),
                       ui->chkSaveLogPass->isChecked());
-        if (ui->chkSaveLogPass->isChecked() && !CurrentUser->IsAdministrator())
-            ini.writeString(kLoginPassword, CurrentUser->Login(), digest);
+        if (ui->chkSaveLogPass->isChecked() && !FUser.IsAdministrator())
+            ini.writeString(kLoginPassword, FUser.Login(), digest);
         else
-            ini.deleteKey(kLoginPassword, CurrentUser->Login());
+            ini.deleteKey(kLoginPassword, FUser.Login());
         q.close();
         accept();
     } catch (...) {

@@ -7,21 +7,23 @@
 
 #include <memory>
 
+class TConfig;
+class TUser;
+class Tdm1;
+
 namespace Ui
 {
 class TfrmLogin;
 }
 
 // The login dialog: checks a login and password against the employees and
-// fills CurrentUser; remembers password digests of chosen logins.
+// fills the current user; remembers password digests of chosen logins.
 class TfrmLogin : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmLogin(QWidget* parent = nullptr);
+    TfrmLogin(Tdm1& dm, TConfig& config, TUser& currentUser, QWidget* parent = nullptr);
     ~TfrmLogin() override;
-
-    Ui::TfrmLogin* form() const { return ui.get(); }
 
     void FormShow();
     void cbbLoginChange();
@@ -37,6 +39,9 @@ private:
     void clearInputs();
 
     std::unique_ptr<Ui::TfrmLogin> ui;
+    Tdm1& FDm;
+    TConfig& FConfig;
+    TUser& FUser;
     TMsg FMsg;
     QString FPasswordMD5;
     KeyedList FLogPass;

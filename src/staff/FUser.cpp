@@ -35,12 +35,14 @@ void setItems(QComboBox* box, QStringList items)
 
 } // namespace
 
-bool MayManageEmployees(const TUser* user)
+bool MayManageEmployees(const TUser& user)
 {
-    return user && RightsFor(*user).manageEmployees;
+    return RightsFor(user).manageEmployees;
 }
 
-TfrmUser::TfrmUser(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmUser>())
+TfrmUser::TfrmUser(Tdm1& dm, TConfig& config, const TUser& currentUser, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmUser>()), FDm(dm), FConfig(config),
+      FCurrentUser(currentUser)
 {
     ui->setupUi(this);
     setFixedSize(sizeHint());
@@ -102,8 +104,8 @@ void TfrmUser::FormShow()
 {
     FUserId = 0; // also after a refused show, so the caller never locates a stale row
     FAdminRow = false;
-    const TDbQuery* users = dm1 ? &dm1->fdqUsersByFilter : nullptr;
-    if (!users || !users->active() || users->isEmpty()) {
+    const TDbQuery& users = FDm.fdqUsersByFilter;
+    if (!users.active() || users.isEmpty()) {
         FMsg = {QStringLiteral("Ошибка инициализации формы."), QStringLiteral("Form initialization error.")};
         LogError(QStringLiteral("{0E1383BF-E936-43D0-9DB6-E831F9466B1C}"), true, Msg(FMsg));
         QMetaObject::invokeMethod(
@@ -111,12 +113,10 @@ void TfrmUser::FormShow()
         return;
     }
     resetControls();
-    if (Config) {
-        if (QFileInfo::exists(Config->PositionFileName()))
-            setItems(ui->cbbUPosition, LoadListFile(Config->PositionFileName()));
-        if (QFileInfo::exists(Config->WorkPlaceFileName()))
-            setItems(ui->cbbUWorkPlace, LoadListFile(Config->WorkPlaceFileName()));
-    }
+    if (QFileInfo::exists(FConfig.PositionFileName()))
+        setItems(ui->cbbUPosition, LoadListFile(FConfig.PositionFileName()));
+    if (QFileInfo::exists(FConfig.WorkPlaceFileName()))
+        setItems(ui->cbbUWorkPlace, LoadListFile(FConfig.WorkPlaceFileName()));
     const bool editing = FMode == kEdit;
     ui->btnEdit->setVisible(editing);
     ui->btnAdd->setVisible(!editing);
@@ -131,7 +131,7 @@ void TfrmUser::FormShow()
 
 void TfrmUser::loadRow()
 {
-    const TDbQuery& users = dm1->fdqUsersByFilter;
+    const TDbQuery& users = FDm.fdqUsersByFilter;
     try {
         FUserId = int(users.asInteger(QStringLiteral("UserId")));
         ui->edtUFIO->setText(users.asString(QStringLiteral("UFIO")));
@@ -179,7 +179,7 @@ void TfrmUser::loadRow()
 
 bool TfrmUser::mayChangeRow() const
 {
-    return FAdminRow ? (CurrentUser && CurrentUser->IsAdministrator()) : MayManageEmployees(CurrentUser);
+    return FAdminRow ? FCurrentUser.IsAdministrator() : MayManageEmployees(FCurrentUser);
 }
 
 // Typing lets only some characters in; pasting does not pass that filter,
@@ -257,7 +257,7 @@ void TfrmUser::SaveEmployee()
     const QString crlf = QStringLiteral("\r\n");
     const bool adding = FMode == kAdd;
     if (adding) {
-        if (!MayManageEmployees(CurrentUser)) {
+        if (!MayManageEmployees(FCurrentUser)) {
             ShowMessage(Msg(QStringLiteral("Только Кладовщик может добавлять сотрудников."),
                             QStringLiteral("Only the Storekeeper can add employees.")));
             return;
@@ -289,10 +289,8 @@ void TfrmUser::SaveEmployee()
     if (confirmed && !storeEmployee(v, adding))
         return;
     // Typed positions and work places are offered next time, whether saved or not.
-    if (Config) {
-        extendList(ui->cbbUPosition, v.position, Config->PositionFileName());
-        extendList(ui->cbbUWorkPlace, v.workPlace, Config->WorkPlaceFileName());
-    }
+    extendList(ui->cbbUPosition, v.position, FConfig.PositionFileName());
+    extendList(ui->cbbUWorkPlace, v.workPlace, FConfig.WorkPlaceFileName());
     if (confirmed)
         accept();
 }
@@ -301,7 +299,7 @@ bool TfrmUser::loginTaken(const QString& login, bool adding)
 {
     if (login.isEmpty())
         return false; // any number of employees may have no login
-    TDbQuery& q = dm1->fdq1;
+    TDbQuery& q = FDm.fdq1;
     try {
         const bool taken =
             LoginOwner(q, login, adding ? std::nullopt : std::optional<qint64>(FUserId)).has_value();
@@ -322,11 +320,11 @@ bool TfrmUser::storeEmployee(const EmployeeValues& v, bool adding)
 {
     try {
         if (adding)
-            FUserId = int(InsertEmployee(dm1->fdc1, v));
+            FUserId = int(InsertEmployee(FDm.fdc1, v));
         else if (FAdminRow)
-            UpdateEmployeePassword(dm1->fdc1, FUserId, v.password);
+            UpdateEmployeePassword(FDm.fdc1, FUserId, v.password);
         else
-            UpdateEmployee(dm1->fdc1, FUserId, v);
+            UpdateEmployee(FDm.fdc1, FUserId, v);
     } catch (...) {
         LogError(adding ? QStringLiteral("{81025701-4D18-4BE5-A278-5A0DD6868458}")
                         : QStringLiteral("{4FA4654C-F477-4327-A199-1414FC78DCC9}"),
@@ -336,7 +334,7 @@ bool TfrmUser::storeEmployee(const EmployeeValues& v, bool adding)
     // The caller finds the saved row in the refreshed list.
     bool refreshed = true;
     try {
-        dm1->fdqUsersByFilter.refresh();
+        FDm.fdqUsersByFilter.refresh();
     } catch (...) {
         refreshed = false;
     }

@@ -8,7 +8,9 @@
 
 class QComboBox;
 struct EmployeeValues;
+class TConfig;
 class TUser;
+class Tdm1;
 
 namespace Ui
 {
@@ -21,10 +23,8 @@ class TfrmUser : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmUser(QWidget* parent = nullptr);
+    TfrmUser(Tdm1& dm, TConfig& config, const TUser& currentUser, QWidget* parent = nullptr);
     ~TfrmUser() override;
-
-    Ui::TfrmUser* form() const { return ui.get(); }
 
     // "Add" or "Edit", set by the caller before showing; emptied at close.
     QString Mode() const { return FMode; }
@@ -57,6 +57,9 @@ private:
     static void extendList(QComboBox* box, const QString& text, const QString& fileName);
 
     std::unique_ptr<Ui::TfrmUser> ui;
+    Tdm1& FDm;
+    TConfig& FConfig;
+    const TUser& FCurrentUser;
     QString FMode;
     int FUserId = 0;
     bool FAdminRow = false; // the row shown is the administrator's
@@ -66,4 +69,4 @@ private:
 extern TfrmUser* frmUser;
 
 // Whether the user may add and change employees: the administrator or a storekeeper.
-bool MayManageEmployees(const TUser* user);
+bool MayManageEmployees(const TUser& user);

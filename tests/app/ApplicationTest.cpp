@@ -40,8 +40,8 @@ TEST_F(ApplicationTest, CaptionsAreTheProgramsOwnTexts)
 
     createDatabase();
     makeWindow();
-    TfrmLogin login(window.get());
-    TfrmUser user(window.get());
+    TfrmLogin login(*dm1, *Config, *CurrentUser, window.get());
+    TfrmUser user(*dm1, *Config, *CurrentUser, window.get());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kervala - База Инструмента"));
     EXPECT_EQ(login.windowTitle(), QStringLiteral("Авторизация"));
     EXPECT_EQ(user.windowTitle(), QStringLiteral("Добавить сотрудника"));
@@ -53,12 +53,8 @@ TEST_F(ApplicationTest, QtsOwnTextsFollowTheLanguage)
     EXPECT_EQ(yesText(), QStringLiteral("&Да"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("В&ставить"));
 
-    window.reset();
-    delete dm1;
     ini().writeInteger(QStringLiteral("Settings"), QStringLiteral("Language"), 1);
-    delete Config;
-    Config = nullptr;
-    makeWindow();
+    restartWindow();
     EXPECT_EQ(Config->Lang(), 1);
     EXPECT_EQ(yesText(), QStringLiteral("&Yes"));
 }

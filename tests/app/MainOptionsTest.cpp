@@ -67,8 +67,7 @@ TEST_F(MainOptionsTest, RadioChoicesRoundTripAndUncheckedKeysAreDeleted)
     EXPECT_EQ(LoadListFile(Config->ArticleFileName()), (QStringList{"GM-12", "Фреза 10"}));
 
     // A second window, as at the next start and login.
-    window.reset();
-    makeWindow();
+    restartWindow();
     window->LoadMainOptions();
     EXPECT_TRUE(ui().mniArticleSplit2->isChecked());
     EXPECT_TRUE(ui().mniArticleHistori100->isChecked());
@@ -131,11 +130,7 @@ TEST_F(MainOptionsTest, TheEmployeesDetailsWidthOpensWideAndIsKept)
     EXPECT_EQ(ini().readInteger(QStringLiteral("Settings"), QStringLiteral("UserInfoWidth"), 0),
               splitter->sizes().value(1));
 
-    window.reset();
-    delete dm1;
-    delete Config;
-    Config = nullptr;
-    makeWindow();
+    restartWindow();
     window->resize(1800, 900);
     ui().pnlMain->show(); // as after a login
     window->show();

@@ -36,8 +36,8 @@ TEST_F(MainWindowTest, StartInAnEmptyFolderReportsTheMissingDatabaseAndWritesLan
                     .startsWith(QStringLiteral("[Settings]\r\nLanguage=0\r\n")));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("{93D1D044-10FB-402F-AEF4-C6C73611AAAF}")));
-    EXPECT_EQ(window->statusText(0), QString());
-    EXPECT_EQ(window->statusText(1), QString());
+    EXPECT_EQ(statusText(0), QString());
+    EXPECT_EQ(statusText(1), QString());
     EXPECT_TRUE(ui().pnlMain->isHidden());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kervala - База Инструмента"));
     EXPECT_EQ(window->minimumSize(), QSize(1144, 740));
@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, StartWithADatabaseIsConnectedButShowsNoWorkingArea)
     createDatabase();
     makeWindow();
     EXPECT_TRUE(dialogs.boxes.empty());
-    EXPECT_EQ(window->statusText(0), QStringLiteral("Connected"));
+    EXPECT_EQ(statusText(0), QStringLiteral("Connected"));
     EXPECT_TRUE(ui().pnlMain->isHidden());
     EXPECT_TRUE(dm1->fdCon1.connected());
 }

@@ -5,8 +5,8 @@
 #include "app/QtDialogs.h"
 #include "catalogue/ToolRecord.h"
 #include "staff/FLogin.h"
-#include "ui_FLogin.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -52,12 +52,13 @@ protected:
 
     void logIn(const QString& login, bool remember)
     {
-        TfrmLogin dialog(window.get());
+        TfrmLogin dialog(*dm1, *Config, *CurrentUser, window.get());
         frmLogin = &dialog;
         QTimer::singleShot(0, &dialog, [&] {
-            dialog.form()->cbbLogin->setEditText(login);
-            dialog.form()->edtPassword->setText(QStringLiteral("secret"));
-            dialog.form()->chkSaveLogPass->setChecked(remember);
+            const LoginBoxes boxes(dialog);
+            boxes.cbbLogin->setEditText(login);
+            boxes.edtPassword->setText(QStringLiteral("secret"));
+            boxes.chkSaveLogPass->setChecked(remember);
             dialog.btnEnterClick();
             if (dialog.isVisible())
                 dialog.reject();

@@ -2,7 +2,6 @@
 #include "QtPrinters.h"
 
 #include "staff/FLogin.h"
-#include "ui_FLogin.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -48,7 +47,7 @@ protected:
         MainWindowTest::SetUp();
         createDatabase();
         makeWindow();
-        login = std::make_unique<TfrmLogin>(window.get());
+        login = std::make_unique<TfrmLogin>(*dm1, *Config, *CurrentUser, window.get());
         frmLogin = login.get();
     }
     void TearDown() override
@@ -80,8 +79,9 @@ TEST_P(RightsTest, FollowTheLoginAndStatus)
     const QString password =
         name == QLatin1String("admin") ? QStringLiteral("admin") : QStringLiteral("secret");
     QTimer::singleShot(0, login.get(), [&] {
-        login->form()->cbbLogin->setEditText(name);
-        login->form()->edtPassword->setText(password);
+        const LoginBoxes boxes(*login);
+        boxes.cbbLogin->setEditText(name);
+        boxes.edtPassword->setText(password);
         login->btnEnterClick();
     });
     window->mniLoginClick();

@@ -128,15 +128,16 @@ protected:
                 .arg(port)
                 .arg(QString::fromLocal8Bit(name))
                 .toUtf8());
-        dm1 = new Tdm1();
+        createGlobals();
         SetScanSourcesAtStart(true);
-        window = std::make_unique<TfrmMain>();
+        openWindow();
         SetScanSourcesAtStart(false);
-        login = std::make_unique<TfrmLogin>(window.get());
+        login = std::make_unique<TfrmLogin>(*dm1, *Config, *CurrentUser, window.get());
         frmLogin = login.get();
         QTimer::singleShot(0, login.get(), [this] {
-            login->form()->cbbLogin->setEditText(QStringLiteral("admin"));
-            login->form()->edtPassword->setText(QStringLiteral("admin"));
+            const LoginBoxes boxes(*login);
+            boxes.cbbLogin->setEditText(QStringLiteral("admin"));
+            boxes.edtPassword->setText(QStringLiteral("admin"));
             login->btnEnterClick();
         });
         window->mniLoginClick();
@@ -160,8 +161,8 @@ protected:
         return dm1->fdq1.asString(QStringLiteral("Article"));
     }
     TScanCommands& scan() { return *window->scanCommands(); }
-    QString article() const { return window->form()->cbbArticle->currentText(); }
-    void mark() { window->form()->cbbArticle->setEditText(QStringLiteral("MARK")); }
+    QString article() { return ui().cbbArticle->currentText(); }
+    void mark() { ui().cbbArticle->setEditText(QStringLiteral("MARK")); }
 
     std::unique_ptr<TfrmLogin> login;
     FakeWaiter waiter;
@@ -307,7 +308,7 @@ TEST_F(ScanWindowTest, TheWindowClosesWhilePhonesKeepSending)
     // Scans are queued for the window when it goes.
     frmLogin = nullptr;
     login.reset();
-    window.reset();
+    closeWindow();
     pump(50);
     stop = true;
     for (std::thread& t : phones)

@@ -135,9 +135,8 @@ TEST_F(SqlFileCommandTest, LongScriptShowsItsProgress)
 
 TEST_F(SqlFileCommandTest, StartArchivesIdleToolsAfterCompacting)
 {
-    window.reset();
-    delete dm1;
-    dm1 = nullptr;
+    closeWindow();
+    deleteGlobals();
     Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(9, 0)));
     {
         TDbConnection c;

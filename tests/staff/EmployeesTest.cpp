@@ -1,5 +1,6 @@
 #include "CollectedWarnings.h"
 #include "Fixtures.h"
+#include "FoundWidgets.h"
 #include "QtPrinters.h"
 
 #include "catalogue/DbGridModel.h"
@@ -8,17 +9,19 @@
 #include "data/TUser.h"
 #include "staff/EmployeesPage.h"
 #include "staff/FUser.h"
-#include "ui_EmployeesPage.h"
-#include "ui_FUser.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 #include <tuple>
@@ -40,6 +43,48 @@ void typeText(QWidget* target, const QString& text)
         QApplication::sendEvent(target, &release);
     }
 }
+
+// The editor's boxes and buttons, found by object name.
+struct EditorBoxes {
+    explicit EditorBoxes(const QObject& editor)
+        : edtUFIO(FoundChild<QLineEdit>(editor, "edtUFIO")),
+          edtUTabNomer(FoundChild<QLineEdit>(editor, "edtUTabNomer")),
+          cbbUPosition(FoundChild<QComboBox>(editor, "cbbUPosition")),
+          cbbUWorkPlace(FoundChild<QComboBox>(editor, "cbbUWorkPlace")),
+          cbbUStatus(FoundChild<QComboBox>(editor, "cbbUStatus")),
+          edtULogin(FoundChild<QLineEdit>(editor, "edtULogin")),
+          edtUPassword(FoundChild<QLineEdit>(editor, "edtUPassword")),
+          btnAdd(FoundChild<QPushButton>(editor, "btnAdd")),
+          btnEdit(FoundChild<QPushButton>(editor, "btnEdit"))
+    {
+    }
+    QLineEdit* edtUFIO;
+    QLineEdit* edtUTabNomer;
+    QComboBox* cbbUPosition;
+    QComboBox* cbbUWorkPlace;
+    QComboBox* cbbUStatus;
+    QLineEdit* edtULogin;
+    QLineEdit* edtUPassword;
+    QPushButton* btnAdd;
+    QPushButton* btnEdit;
+};
+
+// The page's search box, grids and details, found by object name.
+struct PageWidgets {
+    explicit PageWidgets(const QObject& page)
+        : edtPoisk(FoundChild<QLineEdit>(page, "edtPoisk")),
+          dbgrdhUsers(FoundChild<QTableView>(page, "dbgrdhUsers")),
+          dbgrdhUserTools(FoundChild<QTableView>(page, "dbgrdhUserTools")),
+          mmoUserInfo(FoundChild<QPlainTextEdit>(page, "mmoUserInfo")),
+          lstUserInfo(FoundChild<QTreeWidget>(page, "lstUserInfo"))
+    {
+    }
+    QLineEdit* edtPoisk;
+    QTableView* dbgrdhUsers;
+    QTableView* dbgrdhUserTools;
+    QPlainTextEdit* mmoUserInfo;
+    QTreeWidget* lstUserInfo;
+};
 
 // The employees page over a demo database (the administrator and a dozen
 // employees), with the pop-up menus the main window would give it.
@@ -70,12 +115,13 @@ protected:
 
     void makePage()
     {
-        page = std::make_unique<TEmployeesPage>(&pmUsers, &pmUserInfo);
+        page = std::make_unique<TEmployeesPage>(*dm1, *Config, *CurrentUser, &pmUsers, &pmUserInfo);
+        widgets = std::make_unique<PageWidgets>(*page);
         page->resize(1500, 700);
         page->show();
     }
-    Ui::TEmployeesPage& ui() { return *page->form(); }
-    DbGridModel* users() { return page->usersModel(); }
+    PageWidgets& ui() { return *widgets; }
+    DbGridModel* users() { return static_cast<DbGridModel*>(ui().dbgrdhUsers->model()); }
     QAction* action(const char* name) { return pmUsers.findChild<QAction*>(QString::fromLatin1(name)); }
 
     void loginWhere(const QString& condition)
@@ -146,7 +192,7 @@ protected:
     // Opens the editor through a command and runs body while it is shown;
     // a dialog left open is cancelled so the test never waits.
     void withEditor(const std::function<void()>& command,
-                    const std::function<void(TfrmUser&, Ui::TfrmUser&)>& body)
+                    const std::function<void(TfrmUser&, EditorBoxes&)>& body)
     {
         // A timer of this scope: when the command opens no dialog, it never fires.
         QTimer timer;
@@ -154,8 +200,10 @@ protected:
         bool shown = false;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             shown = frmUser && frmUser->isVisible();
-            if (shown)
-                body(*frmUser, *frmUser->form());
+            if (shown) {
+                EditorBoxes boxes(*frmUser);
+                body(*frmUser, boxes);
+            }
             if (frmUser && frmUser->isVisible())
                 frmUser->reject();
         });
@@ -163,7 +211,7 @@ protected:
         command();
         EXPECT_TRUE(shown) << "the editor did not open";
     }
-    static void fill(Ui::TfrmUser& f, const QString& fio, const QString& login, const QString& password)
+    static void fill(EditorBoxes& f, const QString& fio, const QString& login, const QString& password)
     {
         f.edtUFIO->setText(fio);
         f.edtULogin->setText(login);
@@ -173,6 +221,7 @@ protected:
     QMenu pmUsers;
     QMenu pmUserInfo;
     std::unique_ptr<TEmployeesPage> page;
+    std::unique_ptr<PageWidgets> widgets;
 };
 
 TEST_F(EmployeesTest, EditorChecksKeepTheDialogOpenUntilAllPass)
@@ -202,7 +251,7 @@ TEST_F(EmployeesTest, EditorChecksKeepTheDialogOpenUntilAllPass)
         {"Ивн", "", "", "Добавить сотрудника?\r\nФ.И.О.: Ивн\r\nТаб. номер: \r\nСтатус: Оператор"},
     };
     withEditor([&] { action("mniUserAdd")->trigger(); },
-               [&](TfrmUser& editor, Ui::TfrmUser& f) {
+               [&](TfrmUser& editor, EditorBoxes& f) {
                    for (const Case& c : cases) {
                        SCOPED_TRACE(c.message);
                        dialogs.boxes.clear();
@@ -223,7 +272,7 @@ TEST_F(EmployeesTest, StorekeeperAddsAnEmployeeWhoIsThenCurrentOnThePage)
     loginAs(QStringLiteral("morozova"));
     search(QString());
     withEditor([&] { action("mniUserAdd")->trigger(); },
-               [&](TfrmUser& editor, Ui::TfrmUser& f) {
+               [&](TfrmUser& editor, EditorBoxes& f) {
                    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Добавить сотрудника"));
                    EXPECT_TRUE(f.btnAdd->isVisible());
                    EXPECT_FALSE(f.btnEdit->isVisible());
@@ -267,7 +316,7 @@ TEST_F(EmployeesTest, AnEmployeeWithoutPasswordGetsTheDigestTheLoginComputes)
     search(QString());
     dialogs.answers = {true};
     withEditor([&] { action("mniUserAdd")->trigger(); },
-               [&](TfrmUser&, Ui::TfrmUser& f) {
+               [&](TfrmUser&, EditorBoxes& f) {
                    fill(f, QStringLiteral("Без Пароля"), QString(), QString());
                    f.btnAdd->click();
                });
@@ -283,7 +332,7 @@ TEST_F(EmployeesTest, AFailedSaveIsReportedAndKeepsTheDialogOpen)
         "CREATE TRIGGER refuse BEFORE INSERT ON sotrudniki BEGIN SELECT RAISE(ABORT, 'full'); END"));
     search(QString());
     withEditor([&] { action("mniUserAdd")->trigger(); },
-               [&](TfrmUser& editor, Ui::TfrmUser& f) {
+               [&](TfrmUser& editor, EditorBoxes& f) {
                    fill(f, QStringLiteral("Орлов Олег"), QString(), QString());
                    f.cbbUPosition->setEditText(QStringLiteral("Сварщик"));
                    f.btnAdd->click();
@@ -310,7 +359,7 @@ TEST_F(EmployeesTest, OnlyStorekeepersAndTheAdministratorMayAdd)
         search(QString());
         dialogs.boxes.clear();
         withEditor([&] { page->mniUserAddClick(); },
-                   [&](TfrmUser&, Ui::TfrmUser& f) {
+                   [&](TfrmUser&, EditorBoxes& f) {
                        fill(f, QStringLiteral("Новый Сотрудник"), QString(), QString());
                        f.btnAdd->click();
                    });
@@ -326,7 +375,7 @@ TEST_F(EmployeesTest, EditingKeepsTheOwnLoginAndRefusesAnothers)
     search(QString());
     click(kVolkov);
     withEditor([&] { action("mniUserEdit")->trigger(); },
-               [&](TfrmUser& editor, Ui::TfrmUser& f) {
+               [&](TfrmUser& editor, EditorBoxes& f) {
                    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Изменить данные"));
                    EXPECT_TRUE(f.btnEdit->isVisible());
                    EXPECT_FALSE(f.btnAdd->isVisible());
@@ -359,7 +408,7 @@ TEST_F(EmployeesTest, TheAdministratorsRowChangesOnlyItsPassword)
     search(QStringLiteral("no such employee"));
     ASSERT_EQ(listed(), QStringList{kAdminName});
     withEditor([&] { page->mniUserEditClick(); },
-               [&](TfrmUser&, Ui::TfrmUser& f) {
+               [&](TfrmUser&, EditorBoxes& f) {
                    EXPECT_EQ(f.edtUFIO->text(), QStringLiteral("admin"));
                    EXPECT_EQ(f.edtULogin->text(), QStringLiteral("admin"));
                    EXPECT_EQ(f.cbbUStatus->currentIndex(), -1);
@@ -413,7 +462,7 @@ TEST_F(EmployeesTest, WithoutTheRightTheEditorShowsTheRowReadOnly)
                 QTest::mouseDClick(ui().dbgrdhUsers->viewport(), Qt::LeftButton, {}, centre);
                 QTest::mouseRelease(ui().dbgrdhUsers->viewport(), Qt::LeftButton, {}, centre);
             },
-            [&](TfrmUser&, Ui::TfrmUser& f) {
+            [&](TfrmUser&, EditorBoxes& f) {
                 EXPECT_EQ(f.edtUPassword->text(), QString());
                 EXPECT_FALSE(f.edtUPassword->isEnabled());
                 EXPECT_FALSE(f.btnEdit->isEnabled());
@@ -454,7 +503,7 @@ TEST_F(EmployeesTest, AnswerNoKeepsTheDialogAndRemembersTypedPlaces)
     search(QString());
     dialogs.answers = {false};
     withEditor([&] { action("mniUserAdd")->trigger(); },
-               [&](TfrmUser& editor, Ui::TfrmUser& f) {
+               [&](TfrmUser& editor, EditorBoxes& f) {
                    EXPECT_EQ(f.cbbUPosition->count(), 105);
                    fill(f, QStringLiteral("Орлов Олег"), QString(), QString());
                    f.cbbUPosition->setEditText(QStringLiteral("Сварщик"));
@@ -470,10 +519,15 @@ TEST_F(EmployeesTest, AnswerNoKeepsTheDialogAndRemembersTypedPlaces)
     EXPECT_FALSE(QFile::exists(Config->WorkPlaceFileName()));
 }
 
-TEST(EmployeeTextFilterTest, TypedCharactersAreFilteredPerBox)
+class EmployeeTextFilterTest : public ProgramFolderTest
 {
-    TfrmUser editor;
-    Ui::TfrmUser& f = *editor.form();
+};
+
+TEST_F(EmployeeTextFilterTest, TypedCharactersAreFilteredPerBox)
+{
+    createGlobals();
+    TfrmUser editor(*dm1, *Config, *CurrentUser);
+    EditorBoxes f(editor);
     typeText(f.edtUFIO, QStringLiteral("Иванов,И! (x)_1-2"));
     EXPECT_EQ(f.edtUFIO->text(), QStringLiteral("Иванов.И x_1-2"));
     typeText(f.cbbUPosition, QStringLiteral("Токарь,5р'"));
@@ -555,7 +609,7 @@ TEST_F(EmployeesTest, ClickedRowShowsItsDetailsAndEveryIssue)
     EXPECT_EQ(ui().lstUserInfo->topLevelItem(3)->text(0), QStringLiteral("Место работы: "));
     EXPECT_EQ(ui().lstUserInfo->topLevelItem(3)->text(1), QStringLiteral("Участок заточки"));
 
-    DbGridModel* tools = page->userToolsModel();
+    auto* tools = static_cast<DbGridModel*>(ui().dbgrdhUserTools->model());
     const CollectedWarnings warnings;
     QAbstractItemModelTester tester(tools, QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_EQ(tools->rowCount(), 2); // the same tool issued twice: two rows

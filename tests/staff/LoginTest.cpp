@@ -4,7 +4,6 @@
 #include "data/TUser.h"
 #include "staff/FLogin.h"
 #include "staff/TypedText.h"
-#include "ui_FLogin.h"
 
 #include <QTest>
 #include <QTimer>
@@ -20,7 +19,7 @@ protected:
         MainWindowTest::SetUp();
         createDatabase(20); // admin and a dozen employees, some with logins
         makeWindow();
-        login = std::make_unique<TfrmLogin>(window.get());
+        login = std::make_unique<TfrmLogin>(*dm1, *Config, *CurrentUser, window.get());
         frmLogin = login.get();
     }
     void TearDown() override
@@ -29,7 +28,7 @@ protected:
         login.reset();
         MainWindowTest::TearDown();
     }
-    Ui::TfrmLogin& lui() { return *login->form(); }
+    LoginBoxes lui() { return LoginBoxes(*login); }
     void enter(const QString& name, const QString& password, bool remember)
     {
         lui().cbbLogin->setEditText(name);
@@ -100,8 +99,8 @@ TEST_F(LoginTest, LoginCommandOpensTheCatalogueOnTheStockPage)
     window->mniLoginClick();
 
     EXPECT_FALSE(ui().pnlMain->isHidden());
-    EXPECT_EQ(window->statusText(0), QStringLiteral("Connected"));
-    EXPECT_EQ(window->statusText(1), QStringLiteral("Администратор"));
+    EXPECT_EQ(statusText(0), QStringLiteral("Connected"));
+    EXPECT_EQ(statusText(1), QStringLiteral("Администратор"));
     EXPECT_EQ(ui().pgcMain->currentWidget(), ui().tsTools);
     EXPECT_EQ(ui().pgcTools->currentWidget(), ui().tsSklad);
     EXPECT_EQ(ui().pgcFastBtn->currentWidget(), ui().tsFastMill);
@@ -113,7 +112,7 @@ TEST_F(LoginTest, LoginCommandOpensTheCatalogueOnTheStockPage)
     QTimer::singleShot(0, login.get(), [this] { login->btnOtmenaClick(); });
     window->mniLoginClick();
     EXPECT_TRUE(ui().pnlMain->isHidden());
-    EXPECT_EQ(window->statusText(1), QString());
+    EXPECT_EQ(statusText(1), QString());
     EXPECT_FALSE(CurrentUser->Valid());
 }
 

@@ -1,3 +1,4 @@
+#include "../app/MainWindowWidgets.h"
 #include "Fixtures.h"
 #include "QtPrinters.h"
 
@@ -10,8 +11,6 @@
 #include "stock/FSkladPostuplenie.h"
 #include "stock/FSkladVidacha.h"
 #include "stock/FVidanoVozvrat.h"
-#include "ui_FLogin.h"
-#include "ui_FMain.h"
 #include "ui_FSkladPostuplenie.h"
 #include "ui_FVidanoVozvrat.h"
 #include "ui_ToolInfoPanel.h"
@@ -33,19 +32,21 @@ protected:
     {
         ProgramFolderTest::SetUp();
         createDatabase(20);
-        dm1 = new Tdm1();
+        createGlobals();
         // No serial port, server port or camera in these tests.
         SetScanSourcesAtStart(false);
-        window = std::make_unique<TfrmMain>();
-        login = std::make_unique<TfrmLogin>(window.get());
+        window = std::make_unique<TfrmMain>(*dm1, *Config, *CurrentUser);
+        widgets = std::make_unique<MainWindowWidgets>(*window);
+        login = std::make_unique<TfrmLogin>(*dm1, *Config, *CurrentUser, window.get());
         frmLogin = login.get();
         frmSkladVidacha = new TfrmSkladVidacha(*dm1, *Config, *CurrentUser, window.get());
         frmVidanoVozvrat = new TfrmVidanoVozvrat(*dm1, *Config, *CurrentUser, window.get());
         frmSkladPostuplenie = new TfrmSkladPostuplenie(*dm1, *Config, window.get());
         frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(*dm1, *Config, *CurrentUser, window.get());
         QTimer::singleShot(0, login.get(), [this] {
-            login->form()->cbbLogin->setEditText(QStringLiteral("admin"));
-            login->form()->edtPassword->setText(QStringLiteral("admin"));
+            const LoginBoxes boxes(*login);
+            boxes.cbbLogin->setEditText(QStringLiteral("admin"));
+            boxes.edtPassword->setText(QStringLiteral("admin"));
             login->btnEnterClick();
         });
         window->mniLoginClick();
@@ -60,13 +61,15 @@ protected:
         frmSkladPostuplenie = nullptr;
         frmPeretochkaVozvrat = nullptr;
         login.reset();
+        widgets.reset();
         window.reset(); // the dialogs go with it
         ProgramFolderTest::TearDown();
     }
-    Ui::TfrmMain& ui() { return *window->form(); }
+    MainWindowWidgets& ui() { return *widgets; }
     QString infoKolvo() { return window->cataloguePages()->toolInfo()->form()->edtKolvo->text(); }
 
     std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindowWidgets> widgets;
     std::unique_ptr<TfrmLogin> login;
 };
 

@@ -27,12 +27,7 @@ protected:
 
     void TearDown() override
     {
-        delete dm1;
-        dm1 = nullptr;
-        delete Config;
-        Config = nullptr;
-        delete CurrentUser;
-        CurrentUser = nullptr;
+        deleteGlobals();
         SetProgramDir(QString());
         Clock::reset();
     }
@@ -52,12 +47,31 @@ protected:
         file.write(bytes);
     }
 
-    // Config and dm1 as the main window makes them.
+    // Config, dm1 and CurrentUser as the program entry makes them.
     void createGlobals()
     {
         Config = new TConfig();
         dm1 = new Tdm1();
         CurrentUser = new TUser();
+    }
+    // Those not made yet: a test may have made its own data module first.
+    void createMissingGlobals()
+    {
+        if (!Config)
+            Config = new TConfig();
+        if (!dm1)
+            dm1 = new Tdm1();
+        if (!CurrentUser)
+            CurrentUser = new TUser();
+    }
+    void deleteGlobals()
+    {
+        delete dm1;
+        dm1 = nullptr;
+        delete Config;
+        Config = nullptr;
+        delete CurrentUser;
+        CurrentUser = nullptr;
     }
 
     // A first-install database beside the program.

@@ -4,7 +4,18 @@
 
 #include "app/FMain.h"
 #include "app/ScanCommands.h"
+#include "catalogue/FilterPanel.h"
 #include "ui_FMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
 
 #include <memory>
 
@@ -25,6 +36,14 @@ protected:
         ProgramFolderTest::TearDown();
     }
     Ui::TfrmMain& ui() { return *window->form(); }
+    // A control found by name, as a user finds it by its caption.
+    template <class T = QWidget> T* named(const char* name) const
+    {
+        T* control = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    TFilterPanel* filter() const { return window->findChild<TFilterPanel*>(); }
     IniFile& ini() { return *Config->Ini(); }
 
     std::unique_ptr<TfrmMain> window;

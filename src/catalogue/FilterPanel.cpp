@@ -320,16 +320,6 @@ void TFilterPanel::ShowAllFilters()
     ShowFilterPanels(names.join(QLatin1Char(',')));
 }
 
-QStringList TFilterPanel::ShownPanels() const
-{
-    QStringList names;
-    auto* layout = FPanels->layout();
-    for (int i = 0; i < layout->count(); ++i)
-        if (QWidget* panel = layout->itemAt(i)->widget(); panel && !panel->isHidden())
-            names << panel->objectName().mid(3);
-    return names;
-}
-
 void TFilterPanel::TipChange()
 {
     HideFilterPanels(setting("ClearArticleTipChange", false), false);

@@ -44,7 +44,6 @@ public:
     void HideFilterPanels(bool clearArticle, bool resetType);
     void ShowFilterPanels(const QString& filters);
     void ShowAllFilters();
-    QStringList ShownPanels() const; // names of the shown panels, top to bottom
 
     // Shows a tool's values in the article box and the panels (the inverse of
     // ReadState for them) as the program does: nothing runs.

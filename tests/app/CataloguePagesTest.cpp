@@ -127,7 +127,7 @@ TEST_F(CataloguePagesTest, PageSwitchMovesGridAndBarAndThePurchasePageResetsTheF
     EXPECT_EQ(named<QWidget>("pnlDBGridTools")->parentWidget(), named<QWidget>("tsZakupka"));
     EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), QString());
     EXPECT_EQ(named<QComboBox>("cbbTip")->currentIndex(), 0);
-    EXPECT_TRUE(filter()->ShownPanels().isEmpty());
+    EXPECT_TRUE(shownPanels().isEmpty());
     EXPECT_TRUE(dm1->fdqZakupkaByFilter.active());
 }
 

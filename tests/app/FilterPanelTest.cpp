@@ -45,17 +45,17 @@ protected:
 TEST_F(FilterPanelTest, PanelsStandInListOrderWithTheirHeights)
 {
     filter()->ShowFilterPanels(QStringLiteral("D FL,l Foo\tMesto"));
-    EXPECT_EQ(filter()->ShownPanels(), (QStringList{"D", "FL", "L", "Mesto"}));
+    EXPECT_EQ(shownPanels(), (QStringList{"D", "FL", "L", "Mesto"}));
     EXPECT_EQ(named<QWidget>("pnlFilter")->height(), 35 * 3 + 146);
     EXPECT_FALSE(named<QWidget>("pnlFilter")->isHidden());
 
     filter()->HideFilterPanels(false, false);
     filter()->ShowFilterPanels(QString()); // an empty list leaves the area as it was
     EXPECT_TRUE(named<QWidget>("pnlFilter")->isHidden());
-    EXPECT_TRUE(filter()->ShownPanels().isEmpty());
+    EXPECT_TRUE(shownPanels().isEmpty());
 
     filter()->ShowAllFilters();
-    const QStringList all = filter()->ShownPanels();
+    const QStringList all = shownPanels();
     ASSERT_EQ(all.size(), 34);
     EXPECT_EQ(all.first(), QStringLiteral("Alloy"));
     EXPECT_EQ(all.last(), QStringLiteral("MehCif"));
@@ -79,7 +79,7 @@ TEST_F(FilterPanelTest, TypeChangeEmptiesValuesButNotTheOrBoxesOrTheBars)
     EXPECT_EQ(named<QPlainTextEdit>("mmoComment")->toPlainText(), QString());
     EXPECT_FALSE(named<QCheckBox>("chkCommentAndOr")->isChecked());
     EXPECT_TRUE(named<QCheckBox>("chkKolvoBolshe0")->isChecked());
-    EXPECT_EQ(filter()->ShownPanels(), ParseFilterList(Config->FiltersByItemIndex[1]));
+    EXPECT_EQ(shownPanels(), ParseFilterList(Config->FiltersByItemIndex[1]));
 
     ini().writeBool(QStringLiteral("Settings"), QStringLiteral("ClearArticleTipChange"), true);
     chooseType(2);
@@ -113,7 +113,7 @@ TEST_F(FilterPanelTest, ClearEmptiesTheArticleAndKeepsTypeAndPanels)
     EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), QString());
     EXPECT_EQ(named<QLineEdit>("edtFL")->text(), QString());
     EXPECT_EQ(named<QComboBox>("cbbTip")->currentIndex(), 1);
-    EXPECT_FALSE(filter()->ShownPanels().isEmpty());
+    EXPECT_FALSE(shownPanels().isEmpty());
     EXPECT_EQ(runs.count(), 1);
 }
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -44,6 +45,16 @@ protected:
         return control;
     }
     TFilterPanel* filter() const { return window->findChild<TFilterPanel*>(); }
+    // The names of the parameter panels the user sees, top to bottom.
+    QStringList shownPanels() const
+    {
+        QStringList names;
+        const QLayout* layout = named<QWidget>("pnlFilterPanels")->layout();
+        for (int i = 0; i < layout->count(); ++i)
+            if (const QWidget* panel = layout->itemAt(i)->widget(); panel && !panel->isHidden())
+                names << panel->objectName().mid(3);
+        return names;
+    }
     IniFile& ini() { return *Config->Ini(); }
 
     std::unique_ptr<TfrmMain> window;

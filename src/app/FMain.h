@@ -44,9 +44,7 @@ public:
     void statBarMouseLeave();
     void SelectToolsByFilter();
 
-    TFilterPanel* filterPanel() const { return FFilter; }
     TCataloguePages* cataloguePages() const { return FPages; }
-    TToolEditor* toolEditor() const { return FEditor; }
     // The employee's issued tools on the issued page (a refused delete's offer).
     void ShowIssuedToolsOf(int userId);
     // Makes a catalogue page active and refreshes as a tab change does.

@@ -5,8 +5,19 @@
 
 #include "app/FMain.h"
 #include "app/ScanCommands.h"
+#include "catalogue/FilterPanel.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
 
 #include <memory>
 
@@ -49,6 +60,24 @@ protected:
         if (!widgets)
             widgets = std::make_unique<MainWindowWidgets>(*window);
         return *widgets;
+    }
+    // A control found by name, as a user finds it by its caption.
+    template <class T = QWidget> T* named(const char* name) const
+    {
+        T* control = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    TFilterPanel* filter() const { return window->findChild<TFilterPanel*>(); }
+    // The names of the parameter panels the user sees, top to bottom.
+    QStringList shownPanels() const
+    {
+        QStringList names;
+        const QLayout* layout = named<QWidget>("pnlFilterPanels")->layout();
+        for (int i = 0; i < layout->count(); ++i)
+            if (const QWidget* panel = layout->itemAt(i)->widget(); panel && !panel->isHidden())
+                names << panel->objectName().mid(3);
+        return names;
     }
     IniFile& ini() { return *Config->Ini(); }
     // The status bar's panels: 0 the connection, 1 the user.

@@ -13,10 +13,10 @@
 #include "stock/FVidanoVozvrat.h"
 #include "ui_FSkladPostuplenie.h"
 #include "ui_FVidanoVozvrat.h"
-#include "ui_ToolInfoPanel.h"
 
 #include "catalogue/ToolInfoPanel.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -66,7 +66,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
     MainWindowWidgets& ui() { return *widgets; }
-    QString infoKolvo() { return window->cataloguePages()->toolInfo()->form()->edtKolvo->text(); }
+    QString infoKolvo() { return window->findChild<QLineEdit*>(QStringLiteral("edtKolvo"))->text(); }
 
     std::unique_ptr<TfrmMain> window;
     std::unique_ptr<MainWindowWidgets> widgets;

@@ -3,59 +3,20 @@
 #include "FoundWidgets.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QWidget>
 
 // The main window's controls the tests drive, found by object name.
 struct MainWindowWidgets {
     explicit MainWindowWidgets(const QObject& window)
-        : btnClearAll(FoundChild<QToolButton>(window, "btnClearAll")),
-          btnDerLezv(FoundChild<QToolButton>(window, "btnDerLezv")),
-          btnFreza(FoundChild<QToolButton>(window, "btnFreza")),
-          btnFrezaFaska(FoundChild<QToolButton>(window, "btnFrezaFaska")),
-          btnRazvertka(FoundChild<QToolButton>(window, "btnRazvertka")),
-          btnSerchWebScan(FoundChild<QToolButton>(window, "btnSerchWebScan")),
-          btnShablon(FoundChild<QToolButton>(window, "btnShablon")),
-          btnSverlo(FoundChild<QToolButton>(window, "btnSverlo")),
-          btnToolAdd(FoundChild<QToolButton>(window, "btnToolAdd")),
-          btnToolEdit(FoundChild<QToolButton>(window, "btnToolEdit")),
-          cbbArticle(FoundChild<QComboBox>(window, "cbbArticle")),
-          cbbKladovshik(FoundChild<QComboBox>(window, "cbbKladovshik")),
-          cbbKladovshikId(FoundChild<QComboBox>(window, "cbbKladovshikId")),
-          cbbOperator(FoundChild<QComboBox>(window, "cbbOperator")),
-          cbbOperatorId(FoundChild<QComboBox>(window, "cbbOperatorId")),
-          cbbTip(FoundChild<QComboBox>(window, "cbbTip")),
-          chkArhiv(FoundChild<QCheckBox>(window, "chkArhiv")),
-          chkKolvoBolshe0(FoundChild<QCheckBox>(window, "chkKolvoBolshe0")),
-          chkKolvoKupitEdit(FoundChild<QCheckBox>(window, "chkKolvoKupitEdit")),
-          chkKolvoKupitEditFast(FoundChild<QCheckBox>(window, "chkKolvoKupitEditFast")),
-          chkOnlyRedLine(FoundChild<QCheckBox>(window, "chkOnlyRedLine")),
-          clndrpckrDateOt(FoundChild<QDateEdit>(window, "clndrpckrDateOt")),
-          dbgrdhTools(FoundChild<QTableView>(window, "dbgrdhTools")),
-          edtToolId(FoundChild<QLineEdit>(window, "edtToolId")), mm(FoundChild<QMenuBar>(window, "mm")),
+        : dbgrdhTools(FoundChild<QTableView>(window, "dbgrdhTools")), mm(FoundChild<QMenuBar>(window, "mm")),
           mniAllFilter(FoundChild<QAction>(window, "mniAllFilter")),
-          mniArticleHistori(FoundChild<QAction>(window, "mniArticleHistori")),
-          mniArticleHistori100(FoundChild<QAction>(window, "mniArticleHistori100")),
-          mniArticleHistori20(FoundChild<QAction>(window, "mniArticleHistori20")),
-          mniArticleHistori2000(FoundChild<QAction>(window, "mniArticleHistori2000")),
-          mniArticleHistori500(FoundChild<QAction>(window, "mniArticleHistori500")),
-          mniArticleSplit1(FoundChild<QAction>(window, "mniArticleSplit1")),
-          mniArticleSplit2(FoundChild<QAction>(window, "mniArticleSplit2")),
-          mniArticleSplit3(FoundChild<QAction>(window, "mniArticleSplit3")),
           mniAuthorization(FoundChild<QMenu>(window, "mniAuthorization")),
-          mniFrezaPlastin(FoundChild<QAction>(window, "mniFrezaPlastin")),
-          mniKolvoNew(FoundChild<QAction>(window, "mniKolvoNew")),
           mniKolvoVCehu(FoundChild<QAction>(window, "mniKolvoVCehu")),
-          mniKolvoVPeretochke(FoundChild<QAction>(window, "mniKolvoVPeretochke")),
           mniKolvoVSpisano(FoundChild<QAction>(window, "mniKolvoVSpisano")),
           mniNastoika(FoundChild<QMenu>(window, "mniNastoika")),
           mniPeretochkaVernut(FoundChild<QAction>(window, "mniPeretochkaVernut")),
@@ -66,37 +27,19 @@ struct MainWindowWidgets {
           mniSerchScan(FoundChild<QMenu>(window, "mniSerchScan")),
           mniSerchWebScan(FoundChild<QAction>(window, "mniSerchWebScan")),
           mniSerchWebScanAutoOff(FoundChild<QAction>(window, "mniSerchWebScanAutoOff")),
-          mniSkladExport(FoundChild<QAction>(window, "mniSkladExport")),
           mniSkladFind(FoundChild<QMenu>(window, "mniSkladFind")),
-          mniSpisanoCSV(FoundChild<QAction>(window, "mniSpisanoCSV")),
-          mniSverloPlastin1(FoundChild<QAction>(window, "mniSverloPlastin1")),
-          mniToolInfoViewTable(FoundChild<QAction>(window, "mniToolInfoViewTable")),
-          mniToolSkladAdd(FoundChild<QAction>(window, "mniToolSkladAdd")),
           mniToolSkladAddDuplicat(FoundChild<QAction>(window, "mniToolSkladAddDuplicat")),
-          mniToolSkladDelete(FoundChild<QAction>(window, "mniToolSkladDelete")),
-          mniToolSkladEdit(FoundChild<QAction>(window, "mniToolSkladEdit")),
           mniToolSkladPostuplenie(FoundChild<QAction>(window, "mniToolSkladPostuplenie")),
           mniToolSkladVidat(FoundChild<QAction>(window, "mniToolSkladVidat")),
           mniVidanoVernut(FoundChild<QAction>(window, "mniVidanoVernut")),
-          mniZakupkaCreate(FoundChild<QAction>(window, "mniZakupkaCreate")),
-          pgcFastBtn(FoundChild<QTabWidget>(window, "pgcFastBtn")),
           pgcMain(FoundChild<QTabWidget>(window, "pgcMain")),
           pgcTools(FoundChild<QTabWidget>(window, "pgcTools")),
           pmFilter(FoundChild<QMenu>(window, "pmFilter")),
           pmPeretochka(FoundChild<QMenu>(window, "pmPeretochka")),
           pmSklad(FoundChild<QMenu>(window, "pmSklad")), pmSpisano(FoundChild<QMenu>(window, "pmSpisano")),
-          pmSverlo(FoundChild<QMenu>(window, "pmSverlo")),
           pmToolInfo(FoundChild<QMenu>(window, "pmToolInfo")),
           pmVidano(FoundChild<QMenu>(window, "pmVidano")), pmZakupka(FoundChild<QMenu>(window, "pmZakupka")),
-          pnlDBGridTools(FoundChild<QWidget>(window, "pnlDBGridTools")),
-          pnlFastBtn(FoundChild<QWidget>(window, "pnlFastBtn")),
-          pnlFilter(FoundChild<QWidget>(window, "pnlFilter")),
-          pnlMain(FoundChild<QWidget>(window, "pnlMain")),
-          pnlOperKlad(FoundChild<QWidget>(window, "pnlOperKlad")),
-          pnlToolAddEdit(FoundChild<QWidget>(window, "pnlToolAddEdit")),
-          statBar(FoundChild<QStatusBar>(window, "statBar")),
-          tsFastMeritel(FoundChild<QWidget>(window, "tsFastMeritel")),
-          tsFastMill(FoundChild<QWidget>(window, "tsFastMill")),
+          pnlMain(FoundChild<QWidget>(window, "pnlMain")), statBar(FoundChild<QStatusBar>(window, "statBar")),
           tsPeretochka(FoundChild<QWidget>(window, "tsPeretochka")),
           tsSklad(FoundChild<QWidget>(window, "tsSklad")),
           tsSpisano(FoundChild<QWidget>(window, "tsSpisano")),
@@ -106,45 +49,11 @@ struct MainWindowWidgets {
     {
     }
 
-    QToolButton* btnClearAll;
-    QToolButton* btnDerLezv;
-    QToolButton* btnFreza;
-    QToolButton* btnFrezaFaska;
-    QToolButton* btnRazvertka;
-    QToolButton* btnSerchWebScan;
-    QToolButton* btnShablon;
-    QToolButton* btnSverlo;
-    QToolButton* btnToolAdd;
-    QToolButton* btnToolEdit;
-    QComboBox* cbbArticle;
-    QComboBox* cbbKladovshik;
-    QComboBox* cbbKladovshikId;
-    QComboBox* cbbOperator;
-    QComboBox* cbbOperatorId;
-    QComboBox* cbbTip;
-    QCheckBox* chkArhiv;
-    QCheckBox* chkKolvoBolshe0;
-    QCheckBox* chkKolvoKupitEdit;
-    QCheckBox* chkKolvoKupitEditFast;
-    QCheckBox* chkOnlyRedLine;
-    QDateEdit* clndrpckrDateOt;
     QTableView* dbgrdhTools;
-    QLineEdit* edtToolId;
     QMenuBar* mm;
     QAction* mniAllFilter;
-    QAction* mniArticleHistori;
-    QAction* mniArticleHistori100;
-    QAction* mniArticleHistori20;
-    QAction* mniArticleHistori2000;
-    QAction* mniArticleHistori500;
-    QAction* mniArticleSplit1;
-    QAction* mniArticleSplit2;
-    QAction* mniArticleSplit3;
     QMenu* mniAuthorization;
-    QAction* mniFrezaPlastin;
-    QAction* mniKolvoNew;
     QAction* mniKolvoVCehu;
-    QAction* mniKolvoVPeretochke;
     QAction* mniKolvoVSpisano;
     QMenu* mniNastoika;
     QAction* mniPeretochkaVernut;
@@ -155,39 +64,22 @@ struct MainWindowWidgets {
     QMenu* mniSerchScan;
     QAction* mniSerchWebScan;
     QAction* mniSerchWebScanAutoOff;
-    QAction* mniSkladExport;
     QMenu* mniSkladFind;
-    QAction* mniSpisanoCSV;
-    QAction* mniSverloPlastin1;
-    QAction* mniToolInfoViewTable;
-    QAction* mniToolSkladAdd;
     QAction* mniToolSkladAddDuplicat;
-    QAction* mniToolSkladDelete;
-    QAction* mniToolSkladEdit;
     QAction* mniToolSkladPostuplenie;
     QAction* mniToolSkladVidat;
     QAction* mniVidanoVernut;
-    QAction* mniZakupkaCreate;
-    QTabWidget* pgcFastBtn;
     QTabWidget* pgcMain;
     QTabWidget* pgcTools;
     QMenu* pmFilter;
     QMenu* pmPeretochka;
     QMenu* pmSklad;
     QMenu* pmSpisano;
-    QMenu* pmSverlo;
     QMenu* pmToolInfo;
     QMenu* pmVidano;
     QMenu* pmZakupka;
-    QWidget* pnlDBGridTools;
-    QWidget* pnlFastBtn;
-    QWidget* pnlFilter;
     QWidget* pnlMain;
-    QWidget* pnlOperKlad;
-    QWidget* pnlToolAddEdit;
     QStatusBar* statBar;
-    QWidget* tsFastMeritel;
-    QWidget* tsFastMill;
     QWidget* tsPeretochka;
     QWidget* tsSklad;
     QWidget* tsSpisano;

@@ -58,18 +58,39 @@ bool hasTable(sqlite3* db, const QString& name)
                           u"'"_s) > 0;
 }
 
-bool hasSearchIndex(sqlite3* db)
+QString searchTableCount()
 {
-    return scalar(db, u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '"_s +
-                          kSearchTable + u"'"_s) > 0;
+    return u"(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '"_s + kSearchTable +
+           u"')"_s;
 }
 
 // Whether the index holds padded values (an index from before the padding
 // answers trigrams only).
+QString paddedTriggerCount()
+{
+    return u"(SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = '"_s + kSearchTable +
+           u"_insert' AND instr(sql, '"_s + kPadding + u"') > 0)"_s;
+}
+
 bool hasPaddedSearchIndex(sqlite3* db)
 {
-    return scalar(db, u"SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = '"_s +
-                          kSearchTable + u"_insert' AND instr(sql, '"_s + kPadding + u"') > 0"_s) > 0;
+    return scalar(db, u"SELECT "_s + paddedTriggerCount()) > 0;
+}
+
+// What a search may use, asked in one statement.
+struct SearchSetup {
+    bool index = false;
+    bool padded = false;
+    bool stockOrder = false; // the stock order index with the filter columns
+};
+
+SearchSetup searchSetup(sqlite3* db)
+{
+    const qint64 flags =
+        scalar(db, u"SELECT "_s + searchTableCount() + u" + 2 * "_s + paddedTriggerCount() +
+                       u" + 4 * (SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql = "_s +
+                       SqlLiteral(StockOrderIndexStatement()) + u')');
+    return {(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
 }
 
 QString columnList(const QString& prefix)
@@ -79,7 +100,6 @@ QString columnList(const QString& prefix)
         names << prefix + column;
     return names.join(u", "_s);
 }
-
 
 QString paddedList(const QString& prefix)
 {
@@ -197,7 +217,7 @@ QString shortRunTerms(const QString& column, const QString& run)
 // statement's order is the quicker way: judged on the first rows.
 bool commonInSample(sqlite3* db, const QString& column, const QString& run, qint64 rows, qint64 limit)
 {
-    const qint64 sample = 1000;
+    const qint64 sample = 100;
     const qint64 found = scalar(
         db, u"SELECT count(*) FROM (SELECT "_s + column + u" AS v FROM tools_sklad ORDER BY ToolId LIMIT "_s +
                 QString::number(sample) + u") WHERE v LIKE "_s + SqlLiteral(u'%' + run + u'%'));
@@ -333,7 +353,12 @@ QString UseSearchIndex(sqlite3* db, const QString& sql)
 {
     if (!sql.contains(u" LIKE "_s, Qt::CaseInsensitive))
         return sql;
-    if (!hasSearchIndex(db))
+    // Most statements hold no group the index could answer, which their text tells.
+    const ShortRunExpression anyRun = [](const QString&, const QString&) { return u"?"_s; };
+    if (FindSearchGroups(sql, foldGaps(), {}, anyRun).empty())
+        return sql;
+    const SearchSetup setup = searchSetup(db);
+    if (!setup.index)
         return sql;
     IndexCounter counter(db);
     const auto occurs = [&counter](const QString& spelling) {
@@ -342,12 +367,12 @@ QString UseSearchIndex(sqlite3* db, const QString& sql)
         return counter.countUpTo(u"?1"_s, 0, std::numeric_limits<qint64>::max(), u'"' + query + u'"') > 0;
     };
     const qint64 rows = scalar(db, u"SELECT max(ToolId) FROM tools_sklad"_s);
-    const bool stockOrder = walksStockOrder(sql) && HasCurrentStockOrderIndex(db);
+    const bool stockOrder = walksStockOrder(sql) && setup.stockOrder;
     const auto limitFor = [&](const QString& column) {
         return candidateLimit(rows, stockOrder && column == u"Article"_s);
     };
     ShortRunExpression shortRun;
-    if (hasPaddedSearchIndex(db) && hasTermsTable(db))
+    if (setup.padded && hasTermsTable(db))
         shortRun = [&](const QString& column, const QString& run) {
             return commonInSample(db, column, run, rows, limitFor(column)) ? QString()
                                                                            : shortRunTerms(column, run);

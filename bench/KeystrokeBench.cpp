@@ -122,7 +122,10 @@ int main(int argc, char** argv)
     window->mniLoginClick();
     if (!CurrentUser->Valid())
         qFatal("the administrator could not log in");
-    QLineEdit* edit = ui.cbbArticle->lineEdit();
+    auto* article = window->findChild<QComboBox*>(QStringLiteral("cbbArticle"));
+    if (!article)
+        qFatal("the window has no article box");
+    QLineEdit* edit = article->lineEdit();
     QAbstractScrollArea* grid = ui.dbgrdhTools;
     idle();
 
@@ -139,7 +142,7 @@ int main(int argc, char** argv)
          {QStringLiteral("KV-12"), QStringLiteral("kv-05-000101"), QStringLiteral("фреза")}) {
         std::vector<double> keys;
         for (int r = 0; r < rounds; ++r) {
-            ui.cbbArticle->setEditText(QString());
+            article->setEditText(QString());
             window->SelectToolsByFilter();
             for (QChar c : text)
                 keys.push_back(timeKey(edit, grid, Qt::Key_unknown, c));

@@ -4,6 +4,7 @@
 #include "app/ProgramFolder.h"
 #include "app/ProgramObjects.h"
 #include "app/QtDialogs.h"
+#include "app/QuitWhenShown.h"
 #include "app/SearchIndexProgress.h"
 #include "core/ProgramDir.h"
 #include "scan/FQRCode.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[])
     frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(dm, config, user, frmMain);
     frmQRCode = new TfrmQRCode(dm, config, CreateSystemCamera(), frmMain);
     frmMain->SetCodeScanWaiter(frmQRCode);
+    QuitWhenShownIfAsked(frmMain);
     frmMain->showMaximized();
     const int result = app.exec();
 

@@ -3,9 +3,8 @@
 // new rows and has painted them (once, as the window system asks). Offscreen; prints medians and the 90th
 // percentile per text, against the empty filter in the same run.
 #include "app/FMain.h"
+#include "app/ProgramObjects.h"
 #include "staff/FLogin.h"
-#include "ui_FLogin.h"
-#include "ui_FMain.h"
 
 #include "core/ProgramDir.h"
 #include "core/TConfig.h"
@@ -106,27 +105,26 @@ int main(int argc, char** argv)
     const QString error = CreateDatabaseFile(folder.filePath(QStringLiteral("kervala.mdb")), tools);
     if (!error.isEmpty())
         qFatal("%s", qPrintable(error));
-    dm1 = new Tdm1();
-    auto* window = new TfrmMain();
-    Ui::TfrmMain& ui = *window->form();
+    ProgramObjects program;
+    auto* window = new TfrmMain(program.dm1, program.Config, program.CurrentUser);
     window->resize(1280, 900);
     window->show();
     // Logged in as the administrator through the login window, so the window
     // is set up as a storekeeper sees it: types listed, the grid's columns shown.
-    frmLogin = new TfrmLogin(window);
+    frmLogin = new TfrmLogin(program.dm1, program.Config, program.CurrentUser, window);
     QTimer::singleShot(0, frmLogin, [] {
-        frmLogin->form()->cbbLogin->setEditText(QStringLiteral("admin"));
-        frmLogin->form()->edtPassword->setText(QStringLiteral("admin"));
+        frmLogin->findChild<QComboBox*>(QStringLiteral("cbbLogin"))->setEditText(QStringLiteral("admin"));
+        frmLogin->findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("admin"));
         frmLogin->btnEnterClick();
     });
     window->mniLoginClick();
-    if (!CurrentUser->Valid())
+    if (!program.CurrentUser.Valid())
         qFatal("the administrator could not log in");
     auto* article = window->findChild<QComboBox*>(QStringLiteral("cbbArticle"));
     if (!article)
         qFatal("the window has no article box");
     QLineEdit* edit = article->lineEdit();
-    QAbstractScrollArea* grid = ui.dbgrdhTools;
+    auto* grid = window->findChild<QAbstractScrollArea*>(QStringLiteral("dbgrdhTools"));
     idle();
 
     std::vector<double> empty;

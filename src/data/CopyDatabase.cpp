@@ -14,6 +14,9 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
+#include <limits>
+
 namespace
 {
 
@@ -97,7 +100,10 @@ std::vector<const StoreColumn*> sourceColumns(TDbConnection& source, const Store
                               .arg(field, table.name));
         columns.push_back(column);
     }
-    if (table.keyKind != KeyKind::None && (columns.empty() || !table.column(table.keyColumn())))
+    const bool hasKey = std::any_of(columns.begin(), columns.end(), [&](const StoreColumn* column) {
+        return column->name == table.keyColumn();
+    });
+    if (table.keyKind != KeyKind::None && !hasKey)
         throw DbError(QStringLiteral("The table %1 has no column %2").arg(table.name, table.keyColumn()));
     return columns;
 }
@@ -124,6 +130,12 @@ QString columnList(const std::vector<const StoreColumn*>& columns, const QString
     throw DbError(QStringLiteral("The value \"%1\" of %2.%3 (row %4) is not %5; nothing was copied")
                       .arg(TDbQuery::toText(value), table.name, column.name, TDbQuery::toText(key),
                            QString::fromLatin1(what)));
+}
+
+// A NULL where the query has no typed setter that binds one.
+void setNull(TDbQuery& insert, const QString& parameter)
+{
+    insert.setDate(parameter, QDateTime());
 }
 
 bool isNumber(const QVariant& value)
@@ -165,7 +177,7 @@ void bindValue(TDbQuery& insert, const QString& parameter, const StoreTable& tab
         if (value.typeId() == QMetaType::QByteArray)
             badValue(table, column, key, value, "text");
         if (null)
-            insert.setNull(parameter);
+            setNull(insert, parameter);
         else
             insert.setString(parameter, TDbQuery::toText(value));
         return;
@@ -174,7 +186,7 @@ void bindValue(TDbQuery& insert, const QString& parameter, const StoreTable& tab
         if (!null && !isNumber(value) && text != QLatin1String("true") && text != QLatin1String("false"))
             badValue(table, column, key, value, "true or false");
         if (null)
-            insert.setNull(parameter);
+            setNull(insert, parameter);
         else
             insert.setBoolean(parameter,
                               isNumber(value) ? value.toLongLong() != 0 : text == QLatin1String("true"));
@@ -213,19 +225,22 @@ public:
         TDbQuery page(&m_source);
         if (m_table.hasIntegerKey()) {
             // Page by page in key order, each page after the last key read.
-            page.setSql(QStringLiteral("SELECT TOP %1 %2 FROM %3 WHERE %4 > :pLast ORDER BY %4")
-                            .arg(kPageRows)
-                            .arg(columnList(m_columns), m_table.name, m_table.keyColumn()));
-            qint64 last = std::numeric_limits<qint64>::min();
-            for (;;) {
-                page.setInteger(QStringLiteral("pLast"), last);
-                page.open();
-                if (page.isEmpty())
-                    break;
+            const QString select = QStringLiteral("SELECT TOP %1 %2 FROM %3")
+                                       .arg(kPageRows)
+                                       .arg(columnList(m_columns), m_table.name);
+            const QString order = QStringLiteral(" ORDER BY ") + m_table.keyColumn();
+            page.setSql(select + order);
+            page.open();
+            const QString after =
+                select + QStringLiteral(" WHERE %1 > :pLast").arg(m_table.keyColumn()) + order;
+            while (!page.isEmpty()) {
                 done += insertRows(page);
-                last = page.valueAt(page.recordCount() - 1, m_keyIndex).toLongLong();
                 if (progress && done < total)
                     progress(m_table.name, done, total);
+                const qint64 last = page.valueAt(page.recordCount() - 1, m_keyIndex).toLongLong();
+                page.setSql(after);
+                page.setInteger(QStringLiteral("pLast"), last);
+                page.open();
             }
         } else {
             page.setSql(QStringLiteral("SELECT %1 FROM %2").arg(columnList(m_columns), m_table.name));

@@ -126,7 +126,7 @@ TEST_P(RefusedCopy, LeavesNoTargetFile)
     }
     const QString to = path(QStringLiteral("copy.mdb"));
     const QString error = CopyDatabase(fileAt(from), fileAt(to));
-    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().message))) << error;
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().message))) << error.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("copy.mdb*")}), QStringList());
 }
 
@@ -234,7 +234,7 @@ TEST_F(ServerCopyTest, NonEmptyServerDatabaseIsRefusedAndLeftAsItIs)
         con.execDirect(QStringLiteral("CREATE TABLE notes (a text)"));
     }
     const QString error = CopyDatabase(fileAt(from), serverAt(database.connectionString()));
-    EXPECT_TRUE(error.contains(QStringLiteral("not empty"))) << error;
+    EXPECT_TRUE(error.contains(QStringLiteral("not empty"))) << error.toStdString();
     TDbConnection con;
     con.openServer(database.connectionString(), false);
     EXPECT_EQ(ServerDatabaseRelations(con), QStringList{QStringLiteral("public.notes")});
@@ -252,7 +252,7 @@ TEST_F(ServerCopyTest, FailedCopyLeavesTheServerDatabaseEmpty)
     }
     TPgTestDatabase database;
     const QString error = CopyDatabase(fileAt(from), serverAt(database.connectionString()));
-    EXPECT_TRUE(error.contains(QStringLiteral("service.TDateTime"))) << error;
+    EXPECT_TRUE(error.contains(QStringLiteral("service.TDateTime"))) << error.toStdString();
     TDbConnection con;
     con.openServer(database.connectionString(), false);
     EXPECT_EQ(ServerDatabaseRelations(con), QStringList());

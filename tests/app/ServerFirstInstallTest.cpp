@@ -87,7 +87,7 @@ TEST_F(ServerFirstInstallTest, ASecondCreationIsRefusedAndChangesNothing)
 {
     ASSERT_EQ(CreateServerDatabase(connectionString(), 5), QString());
     const QString error = CreateServerDatabase(connectionString());
-    EXPECT_TRUE(error.contains(QStringLiteral("not empty"))) << error;
+    EXPECT_TRUE(error.contains(QStringLiteral("not empty"))) << error.toStdString();
     TDbConnection server;
     server.openServer(connectionString(), false);
     EXPECT_EQ(scalar(server, QStringLiteral("SELECT COUNT(*) AS N FROM tools_sklad")), 5);
@@ -99,8 +99,8 @@ TEST(ServerFirstInstall, UnreachableServerIsReportedWithItsOwnMessage)
 {
     const QString error =
         CreateServerDatabase(QStringLiteral("host=127.0.0.1 port=1 dbname=none connect_timeout=2"));
-    EXPECT_TRUE(error.contains(QStringLiteral("Cannot connect"))) << error;
-    EXPECT_TRUE(error.contains(QStringLiteral("127.0.0.1"))) << error;
+    EXPECT_TRUE(error.contains(QStringLiteral("Cannot connect"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("127.0.0.1"))) << error.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program's Access dialect on a PostgreSQL server. On top of the
+// translation every engine gets (TOP, #dates#, see AccessDialect.h):
+//   :pName          ->  $n (a name used twice is one parameter)
+//   NOW()           ->  a parameter carrying the program's clock, as a timestamp
+//   DateValue(x)    ->  date_trunc('day', CAST(x AS timestamp))
+//   a LIKE b        ->  a ILIKE b (case folded in every alphabet by the text collation)
+// TRUE/False, <>, nested joins and LIMIT read the same on the server.
+struct PgStatement {
+    QString sql;
+    // One entry per $n: the parameter's name, or empty for the clock (NOW()).
+    QStringList parameterNames;
+};
+PgStatement TranslateAccessSqlToPg(const QString& sql);
+
+// Text columns on the server: case-insensitive (citext) and ordered by the
+// case-folded code points, as the SQLite file's KERVALA_NOCASE orders them.
+inline constexpr char kPgTextType[] = "citext COLLATE kervala_nocase";
+
+// What a server database needs before its tables: the citext extension and
+// the collation kPgTextType names. Safe to run again.
+QStringList PgTextSetupStatements();
+
+// The table an INSERT statement writes into (lower case, as the server
+// folds it), or empty for any other statement.
+QString PgInsertTable(const QString& sql);

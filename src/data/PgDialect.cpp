@@ -153,6 +153,16 @@ PgStatement TranslateAccessSqlToPg(const QString& access)
     return result;
 }
 
+QString PgTextColumnType()
+{
+    return QStringLiteral("citext COLLATE kervala_nocase");
+}
+
+QStringList PgTextIndexStatements()
+{
+    return {};
+}
+
 QStringList PgTextSetupStatements()
 {
     // Collation "C" orders by code point, like the file's collation; the

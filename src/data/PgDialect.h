@@ -17,13 +17,18 @@ struct PgStatement {
 };
 PgStatement TranslateAccessSqlToPg(const QString& sql);
 
-// Text columns on the server: case-insensitive (citext) and ordered by the
-// case-folded code points, as the SQLite file's KERVALA_NOCASE orders them.
-inline constexpr char kPgTextType[] = "citext COLLATE kervala_nocase";
-
+// The server side of the store's schema, as the file's KERVALA_NOCASE gives
+// it: text columns compare, group and LIKE without regard to letter case in
+// every alphabet (citext), and sort by the case-folded code points (under
+// collation "C"), so rows and their order are the file's.
+// Dates are timestamp columns, flags boolean, keys integer.
+QString PgTextColumnType();
 // What a server database needs before its tables: the citext extension and
-// the collation kPgTextType names. Safe to run again.
+// the collation PgTextColumnType names. Safe to run again.
 QStringList PgTextSetupStatements();
+// Indexes the text handling needs beyond the table's own (none: citext's
+// default operator class orders as the comparisons do).
+QStringList PgTextIndexStatements();
 
 // The table an INSERT statement writes into (lower case, as the server
 // folds it), or empty for any other statement.

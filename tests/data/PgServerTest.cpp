@@ -48,7 +48,7 @@ protected:
                            "IDENTITY PRIMARY KEY, Article %1 DEFAULT '', D double precision, "
                            "Kolvo integer NOT NULL DEFAULT 0, DateLastUse timestamp(0), "
                            "Arhiv boolean NOT NULL DEFAULT false)")
-                .arg(QLatin1String(kPgTextType)));
+                .arg(PgTextColumnType()));
     }
     void TearDown() override
     {

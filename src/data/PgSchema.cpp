@@ -1,25 +1,11 @@
 #include "data/PgSchema.h"
 
 #include "data/DbQuery.h"
+#include "data/PgDialect.h"
 #include "data/StoreTables.h"
 
 namespace
 {
-
-// Until the server's text handling lands: a case-insensitive ICU collation.
-QString PgTextColumnType()
-{
-    return QStringLiteral("text COLLATE kervala_nocase");
-}
-QStringList PgTextSetupStatements()
-{
-    return {QStringLiteral("CREATE COLLATION IF NOT EXISTS kervala_nocase (provider = icu, locale = "
-                           "'und-u-ks-level2', deterministic = false)")};
-}
-QStringList PgTextIndexStatements()
-{
-    return {};
-}
 
 QString columnType(const StoreColumn& column)
 {
@@ -35,7 +21,8 @@ QString columnType(const StoreColumn& column)
     case ColumnKind::Boolean:
         return QStringLiteral("boolean");
     case ColumnKind::DateTime:
-        return QStringLiteral("timestamp");
+        // Whole seconds, as the program writes them and the file keeps them.
+        return QStringLiteral("timestamp(0)");
     }
     return QString();
 }

@@ -250,18 +250,15 @@ TEST_P(DbLayerTest, ExclusiveModeKeepsOtherConnectionsOut)
     EXPECT_FALSE(third.connected());
 }
 
-// A database file of the program's own, opened on dm1.
-class DbFileTest : public ProgramFolderTest
+// What only a database file has.
+class DbFileTest : public DbLayerTest
 {
-protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        openDatabaseOnDm1();
-    }
 };
 
-TEST_F(DbFileTest, ReadOnlyFileReadsButRefusesWrites)
+INSTANTIATE_TEST_SUITE_P(Engines, DbFileTest, ::testing::Values(DbEngine::Sqlite),
+                         [](const auto&) { return "Sqlite"; });
+
+TEST_P(DbFileTest, ReadOnlyFileReadsButRefusesWrites)
 {
     dm1->fdCon1.close();
     const QString file = path(QStringLiteral("kervala.mdb"));

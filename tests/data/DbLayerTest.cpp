@@ -128,6 +128,54 @@ TEST(LikeNoCaseTest, Wildcards)
     EXPECT_FALSE(LikeNoCase(QStringLiteral("_"), QStringLiteral("")));
 }
 
+TEST_P(DbLayerTest, RowsComeInTheFilesOrderAcrossAlphabetsAndNulls)
+{
+    // Code points of the case-folded text: Latin before Cyrillic, "ё" after "я",
+    // "_" before letters and "~" after them.
+    const QStringList sorted{
+        QStringLiteral("_x"),        QStringLiteral("Ab"),       QStringLiteral("apple"),
+        QStringLiteral("gm-12"),     QStringLiteral("Zeta"),     QStringLiteral("~y"),
+        QStringLiteral("Сверло Ø5"), QStringLiteral("ФРЕЗА-10"), QStringLiteral("фреза-12"),
+        QStringLiteral("Яблоко"),    QStringLiteral("ёж"),       QStringLiteral("ЁЛКА")};
+    for (qsizetype i = sorted.size() - 1; i >= 0; --i)
+        addTool(sorted[i]);
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Article FROM tools_sklad ORDER BY Article"), QStringLiteral("Article")),
+        sorted);
+    EXPECT_EQ(column(QStringLiteral("SELECT TOP 2 Article FROM tools_sklad WHERE Article>='яблоко' ORDER BY "
+                                    "Article DESC"),
+                     QStringLiteral("Article")),
+              (QStringList{QStringLiteral("ЁЛКА"), QStringLiteral("ёж")}));
+
+    // A missing size sorts first going up and last going down, as in the file.
+    exec(QStringLiteral("UPDATE tools_sklad SET D=3 WHERE Article='APPLE'"));
+    exec(QStringLiteral("UPDATE tools_sklad SET D=5 WHERE Article='zeta'"));
+    const QString bySize =
+        QStringLiteral("SELECT Article FROM tools_sklad WHERE Article LIKE '%A%' ORDER BY D %1, Article");
+    EXPECT_EQ(column(bySize.arg(QStringLiteral("DESC")), QStringLiteral("Article")),
+              (QStringList{QStringLiteral("Zeta"), QStringLiteral("apple"), QStringLiteral("Ab")}));
+    EXPECT_EQ(column(bySize.arg(QStringLiteral("ASC")), QStringLiteral("Article")),
+              (QStringList{QStringLiteral("Ab"), QStringLiteral("apple"), QStringLiteral("Zeta")}));
+}
+
+TEST_P(DbLayerTest, InsertsGiveTheirKeyAndColumnsKeepTheirSpelling)
+{
+    const qint64 first = addTool(QStringLiteral("A-1"));
+    EXPECT_EQ(addTool(QStringLiteral("A-2")), first + 1);
+    exec(QStringLiteral("DELETE FROM tools_sklad WHERE ToolId=") + QString::number(first + 1));
+    // A deleted key is never given again.
+    EXPECT_EQ(addTool(QStringLiteral("A-3")), first + 2);
+
+    TDbQuery& q = dm1->fdq1;
+    q.setSql(
+        QStringLiteral("SELECT T.Tip AS TipName, tools_sklad.* FROM tools_sklad LEFT JOIN tools_tip AS T ON "
+                       "tools_sklad.TipId = T.TipId"));
+    q.open();
+    EXPECT_EQ(q.fieldNames().mid(0, 4), (QStringList{QStringLiteral("TipName"), QStringLiteral("ToolId"),
+                                                     QStringLiteral("Article"), QStringLiteral("TipId")}));
+    EXPECT_TRUE(q.fieldNames().contains(QStringLiteral("KolvoVPeretochke")));
+}
+
 TEST_P(DbLayerTest, TypedParametersBindNullsAndFieldsAreFoundByName)
 {
     TDbQuery& c = dm1->fdc1;

@@ -187,7 +187,7 @@ void TDbQuery::runOnServer(bool expectRows)
     const QDateTime now = Clock::now();
     for (const QString& name : m_pgStatement.parameterNames)
         values << (name.isEmpty() ? QVariant(now) : parameterValue(name));
-    PgRows result = PgRun(m_connection->pgHandle(), sql, values);
+    PgRows result = m_connection->pgRun(sql, values);
     if (!expectRows || result.fieldNames.isEmpty()) {
         m_rowsAffected = result.rowsAffected;
         if (!key.isEmpty() && !result.rows.empty())

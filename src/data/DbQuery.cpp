@@ -95,6 +95,12 @@ void TDbQuery::setDate(const QString& name, const QDateTime& value)
     setParam(m_params, name, value.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<QDateTime>()));
 }
 
+void TDbQuery::setNull(const QString& name)
+{
+    // Untyped on the server, which fits it to the column.
+    setParam(m_params, name, QVariant(QMetaType::fromType<QString>()));
+}
+
 namespace
 {
 

@@ -186,14 +186,15 @@ void TDbQuery::runOnServer(bool expectRows)
     const QDateTime now = Clock::now();
     for (const QString& name : m_pgStatement.parameterNames)
         values << (name.isEmpty() ? QVariant(now) : parameterValue(name));
-    PgRows result = PgRun(m_connection->pgHandle(), sql, values);
+    PgRows result = m_connection->pgRun(sql, values);
     if (!expectRows || result.fieldNames.isEmpty()) {
         m_rowsAffected = result.rowsAffected;
         if (!key.isEmpty() && !result.rows.empty())
             m_lastInsertId = result.rows.back().front().toLongLong();
         return;
     }
-    m_fieldNames = std::move(result.fieldNames);
+    for (const QString& name : result.fieldNames)
+        m_fieldNames << PgFieldSpelling(m_pgStatement, name);
     m_rows = std::move(result.rows);
     m_active = true;
     first();

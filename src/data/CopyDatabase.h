@@ -14,8 +14,8 @@ using CopyProgress = std::function<void(const QString& table, qint64 done, qint6
 // keys. The target gets the store's schema and the rows in one transaction,
 // so it ends with the whole store or stays as it was. A file target must not
 // exist yet (it is created); a server target must be an empty database (as
-// createdb makes it). The source is read in one consistent snapshot and is
-// never changed. A source with tables or columns that are not part of a
+// createdb makes it). The source is read in one consistent snapshot and its
+// rows are never changed. A source with tables or columns that are not part of a
 // store is refused rather than copied without them. Returns an error text,
 // empty on success.
 QString CopyDatabase(const DatabaseLocation& from, const DatabaseLocation& to,

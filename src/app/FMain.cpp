@@ -61,7 +61,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     ui->statBar->installEventFilter(this);
     ui->splLeft->setSizes({360, 10000});
     ui->splRight->setSizes({10000, 320});
-    SetupFastButtons(this);
     createFilterPanel();
     createCataloguePages();
     createToolEditor();
@@ -69,8 +68,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<U
     FEmployees = new TEmployeesPage(ui->pmUsers, ui->pmUserInfo, ui->tsUsers);
     ui->layUsers->addWidget(FEmployees);
     connect(FEmployees, &TEmployeesPage::showIssuedTools, this, &TfrmMain::ShowIssuedToolsOf);
-    ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
-    ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
     connectCommands();
     ConnectPurchaseList(
         ui->mniZakupkaCreate, ui->chkOnlyRedLine, FFilter, FPages, dm1, [this] { SelectToolsByFilter(); },
@@ -88,40 +85,20 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::createFilterPanel()
 {
-    FilterControls c;
-    c.cbbArticle = ui->cbbArticle;
-    c.cbbTip = ui->cbbTip;
-    c.mniArticleSplit1 = ui->mniArticleSplit1;
-    c.mniArticleSplit2 = ui->mniArticleSplit2;
-    c.mniArticleSplit3 = ui->mniArticleSplit3;
-    c.mniArticleHistori = ui->mniArticleHistori;
-    c.mniArticleHistori20 = ui->mniArticleHistori20;
-    c.mniArticleHistori100 = ui->mniArticleHistori100;
-    c.mniArticleHistori500 = ui->mniArticleHistori500;
-    c.chkKolvoBolshe0 = ui->chkKolvoBolshe0;
-    c.chkArhiv = ui->chkArhiv;
-    c.cbbOperator = ui->cbbOperator;
-    c.cbbOperatorId = ui->cbbOperatorId;
-    c.cbbKladovshik = ui->cbbKladovshik;
-    c.cbbKladovshikId = ui->cbbKladovshikId;
-    c.clndrpckrDateOt = ui->clndrpckrDateOt;
-    c.clndrpckrDateDo = ui->clndrpckrDateDo;
-    c.pnlToolAddEdit = ui->pnlToolAddEdit;
-    c.filterArea = ui->pnlFilter;
-    FFilter = new TFilterPanel(c, ui->pnlFilter, this);
+    FFilter = new TFilterPanel(ui->pnlLeft);
+    ui->layLeft->addWidget(FFilter);
+    ui->layTools->insertWidget(0, FFilter->FastButtonBar());
+    static_cast<QBoxLayout*>(ui->tsSklad->layout())->insertWidget(0, FFilter->StockOptionsBar());
+    static_cast<QBoxLayout*>(ui->tsVidano->layout())->insertWidget(0, FFilter->MovementBar());
+    for (QWidget* bar : {FFilter->FastButtonBar(), FFilter->StockOptionsBar(), FFilter->MovementBar()})
+        bar->show();
+    ui->pmFilter->insertActions(ui->mniSerchScan->menuAction(), FFilter->ArticleMenuItems());
+    ui->pmFilter->insertSeparator(ui->mniSerchScan->menuAction());
+    SetupFastButtons(this);
+
     auto* queryRuns = new TQueryCoalescer([this] { SelectToolsByFilter(); }, this);
     queryRuns->setObjectName(QStringLiteral("catalogueQueryRuns"));
     connect(FFilter, &TFilterPanel::filterChanged, queryRuns, &TQueryCoalescer::request);
-
-    for (QToolButton* button : ui->pnlFastBtn->findChildren<QToolButton*>())
-        if (button->property("typeIndex").isValid())
-            connect(button, &QToolButton::clicked, this,
-                    [this, button] { FFilter->FastButtonClick(button); });
-    for (QMenu* menu :
-         {ui->pmFreza, ui->pmFrezaFaska, ui->pmFrezaSfera, ui->pmFrezaDisk, ui->pmFrezaRezba, ui->pmSverlo})
-        for (QAction* item : menu->actions())
-            connect(item, &QAction::triggered, this, [this, item] { FFilter->FastButtonClick(item); });
-    connect(ui->btnClearAll, &QToolButton::clicked, FFilter, &TFilterPanel::ClearAll);
     connect(ui->mniClearAll, &QAction::triggered, FFilter, &TFilterPanel::ClearAll);
     connect(ui->mniAllFilter, &QAction::triggered, FFilter, &TFilterPanel::ShowAllFilters);
     ui->pnlLeft->installEventFilter(this);
@@ -129,17 +106,7 @@ void TfrmMain::createFilterPanel()
 
 void TfrmMain::createCataloguePages()
 {
-    PageControls c;
-    c.pgcTools = ui->pgcTools;
-    c.pages = {ui->tsSklad, ui->tsVidano, ui->tsPeretochka, ui->tsSpisano, ui->tsZakupka};
-    c.menus = {ui->pmSklad, ui->pmVidano, ui->pmPeretochka, ui->pmSpisano, ui->pmZakupka};
-    c.pnlDBGridTools = ui->pnlDBGridTools;
-    c.dbgrdhTools = ui->dbgrdhTools;
-    c.pnlOperKlad = ui->pnlOperKlad;
-    c.pnlRight = ui->pnlRight;
-    c.chkKolvoKupitEdit = ui->chkKolvoKupitEdit;
-    c.chkKolvoKupitEditFast = ui->chkKolvoKupitEditFast;
-    FPages = new TCataloguePages(c, FFilter, dm1, this);
+    FPages = new TCataloguePages(*this, FFilter, dm1, this);
     connect(FPages, &TCataloguePages::queryRequested, this, &TfrmMain::SelectToolsByFilter);
     connect(ui->pgcTools, &QTabWidget::currentChanged, FPages, &TCataloguePages::pgcToolsChange);
     connect(FFilter, &TFilterPanel::toolInfoCleared, FPages, &TCataloguePages::ClearToolInfo);
@@ -181,20 +148,7 @@ void TfrmMain::createCataloguePages()
 
 void TfrmMain::createToolEditor()
 {
-    ToolEditorControls c;
-    c.pnlToolAddEdit = ui->pnlToolAddEdit;
-    c.btnToolAdd = ui->btnToolAdd;
-    c.btnToolEdit = ui->btnToolEdit;
-    c.btnToolAddEditCancel = ui->btnToolAddEditCancel;
-    c.edtToolId = ui->edtToolId;
-    c.cbbArticle = ui->cbbArticle;
-    c.cbbTip = ui->cbbTip;
-    c.chkKolvoBolshe0 = ui->chkKolvoBolshe0;
-    c.chkArhiv = ui->chkArhiv;
-    ui->btnToolAdd->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    ui->btnToolEdit->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    ui->btnToolAddEditCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    FEditor = new TToolEditor(c, FFilter, FPages, dm1, this);
+    FEditor = new TToolEditor(*this, FFilter, FPages, dm1, this);
     connect(FEditor, &TToolEditor::queryRequested, this, &TfrmMain::SelectToolsByFilter);
     connect(FEditor, &TToolEditor::showOnPage, this,
             [this](CatalogPage page) { ShowCataloguePage(int(page)); });
@@ -208,7 +162,7 @@ void TfrmMain::createToolEditor()
 void TfrmMain::ShowIssuedToolsOf(int userId)
 {
     FFilter->HideFilterPanels(true, true);
-    ui->cbbOperator->setCurrentIndex(ui->cbbOperatorId->findText(QString::number(userId), Qt::MatchExactly));
+    FFilter->SetOperator(userId);
     ShowCataloguePage(int(CatalogPage::Vidano));
 }
 
@@ -228,8 +182,9 @@ void TfrmMain::SelectToolsByFilter()
         return;
     FilterState state = FFilter->ReadState();
     state.page = FPages->ActivePage();
+    state.editMode = FEditor->Editing();
     if (::SelectToolsByFilter(*dm1, state))
-        FPages->QueryOpened(*Config, ui->cbbTip->currentIndex());
+        FPages->QueryOpened(*Config, FFilter->TypeIndex());
 }
 
 void TfrmMain::connectCommands()
@@ -294,7 +249,7 @@ void TfrmMain::mniLoginClick()
     setStatusText(1, CurrentUser->FIO());
     ApplyUserRights();
     InitConfig(*Config, *dm1);
-    FillToolTypes(ui->cbbTip, this, *dm1);
+    FillToolTypes(this, *dm1);
     FFilter->HideFilterPanels(true, true);
     FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(0));
     LoadMainOptions();
@@ -305,7 +260,7 @@ void TfrmMain::mniLoginClick()
         const QSignalBlocker toolsBlocker(ui->pgcTools);
         ui->pgcMain->setCurrentWidget(ui->tsTools);
         FPages->SetActivePage(CatalogPage::Sklad);
-        ui->pgcFastBtn->setCurrentWidget(ui->tsFastMill);
+        FFilter->ShowFirstFastButtons();
     }
     pgcMainChange();
     ui->pnlMain->show();

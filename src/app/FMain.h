@@ -42,9 +42,7 @@ public:
     void statBarMouseLeave();
     void SelectToolsByFilter();
 
-    TFilterPanel* filterPanel() const { return FFilter; }
     TCataloguePages* cataloguePages() const { return FPages; }
-    TToolEditor* toolEditor() const { return FEditor; }
     TEmployeesPage* employeesPage() const { return FEmployees; }
     // The employee's issued tools on the issued page (a refused delete's offer).
     void ShowIssuedToolsOf(int userId);

@@ -11,6 +11,8 @@
 #include "core/TConfig.h"
 #include "staff/EmployeesPage.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
 
 namespace
@@ -44,21 +46,28 @@ void saveCheckedOrDelete(IniFile& ini, std::initializer_list<KeyedItem> items)
     }
 }
 
+// The filter panel owns its menu items and boxes; the options reach them by name.
+template <class T = QAction> T* named(const QWidget* window, const char* name)
+{
+    return window->findChild<T*>(QLatin1String(name));
+}
+
 } // namespace
 
 void TfrmMain::LoadMainOptions()
 {
     try {
         IniFile& ini = *Config->Ini();
-        loadRadioGroup(ini, {{{"ArticleSplit1", ui->mniArticleSplit1}, true},
-                             {{"ArticleSplit2", ui->mniArticleSplit2}, false},
-                             {{"ArticleSplit3", ui->mniArticleSplit3}, false}});
-        loadRadioGroup(ini, {{{"ArticleHistori2000", ui->mniArticleHistori2000}, true},
-                             {{"ArticleHistori500", ui->mniArticleHistori500}, false},
-                             {{"ArticleHistori100", ui->mniArticleHistori100}, false},
-                             {{"ArticleHistori20", ui->mniArticleHistori20}, false}});
+        loadRadioGroup(ini, {{{"ArticleSplit1", named(this, "mniArticleSplit1")}, true},
+                             {{"ArticleSplit2", named(this, "mniArticleSplit2")}, false},
+                             {{"ArticleSplit3", named(this, "mniArticleSplit3")}, false}});
+        loadRadioGroup(ini, {{{"ArticleHistori2000", named(this, "mniArticleHistori2000")}, true},
+                             {{"ArticleHistori500", named(this, "mniArticleHistori500")}, false},
+                             {{"ArticleHistori100", named(this, "mniArticleHistori100")}, false},
+                             {{"ArticleHistori20", named(this, "mniArticleHistori20")}, false}});
 
-        ui->mniArticleHistori->setChecked(ini.readBool(kSettings, QStringLiteral("ArticleHistori"), true));
+        named(this, "mniArticleHistori")
+            ->setChecked(ini.readBool(kSettings, QStringLiteral("ArticleHistori"), true));
         FFilter->LoadArticleHistory(Config->ArticleFileName());
 
         if (!ini.valueExists(kSettings, QStringLiteral("ClearArticleFastBtnPress")))
@@ -73,14 +82,15 @@ void TfrmMain::LoadMainOptions()
                              {{"KolvoVCehu", ui->mniKolvoVCehu}, false},
                              {{"KolvoNew", ui->mniKolvoNew}, false}});
 
-        ClearControl(ui->chkKolvoBolshe0, ini.readBool(kSettings, QStringLiteral("KolvoBolshe0"), false));
-        if (ui->chkKolvoBolshe0->isChecked())
-            ClearControl(ui->chkArhiv, false);
+        ClearControl(named<QCheckBox>(this, "chkKolvoBolshe0"),
+                     ini.readBool(kSettings, QStringLiteral("KolvoBolshe0"), false));
+        if (named<QCheckBox>(this, "chkKolvoBolshe0")->isChecked())
+            ClearControl(named<QCheckBox>(this, "chkArhiv"), false);
 
         ui->mniSerchProScan->setChecked(ini.readBool(kSettings, QStringLiteral("SerchProScan"), false));
         ui->mniSerchMobScan->setChecked(ini.readBool(kSettings, QStringLiteral("SerchMobScan"), false));
         ui->mniSerchWebScan->setChecked(ini.readBool(kSettings, QStringLiteral("SerchWebScan"), false));
-        ui->btnSerchWebScan->setVisible(ui->mniSerchWebScan->isChecked());
+        named<QWidget>(this, "btnSerchWebScan")->setVisible(ui->mniSerchWebScan->isChecked());
         ui->mniSerchWebScanAutoOff->setChecked(
             ini.readBool(kSettings, QStringLiteral("SerchWebScanAutoOff"), true));
 
@@ -114,20 +124,22 @@ void TfrmMain::SaveMainOptions()
 {
     try {
         IniFile& ini = *Config->Ini();
-        saveCheckedOrDelete(ini, {{"ArticleSplit1", ui->mniArticleSplit1},
-                                  {"ArticleSplit2", ui->mniArticleSplit2},
-                                  {"ArticleSplit3", ui->mniArticleSplit3},
-                                  {"ArticleHistori20", ui->mniArticleHistori20},
-                                  {"ArticleHistori100", ui->mniArticleHistori100},
-                                  {"ArticleHistori500", ui->mniArticleHistori500},
-                                  {"ArticleHistori2000", ui->mniArticleHistori2000}});
-        ini.writeBool(kSettings, QStringLiteral("ArticleHistori"), ui->mniArticleHistori->isChecked());
+        saveCheckedOrDelete(ini, {{"ArticleSplit1", named(this, "mniArticleSplit1")},
+                                  {"ArticleSplit2", named(this, "mniArticleSplit2")},
+                                  {"ArticleSplit3", named(this, "mniArticleSplit3")},
+                                  {"ArticleHistori20", named(this, "mniArticleHistori20")},
+                                  {"ArticleHistori100", named(this, "mniArticleHistori100")},
+                                  {"ArticleHistori500", named(this, "mniArticleHistori500")},
+                                  {"ArticleHistori2000", named(this, "mniArticleHistori2000")}});
+        ini.writeBool(kSettings, QStringLiteral("ArticleHistori"),
+                      named(this, "mniArticleHistori")->isChecked());
         FFilter->SaveArticleHistory(Config->ArticleFileName());
         saveCheckedOrDelete(ini, {{"KolvoNew", ui->mniKolvoNew},
                                   {"KolvoVCehu", ui->mniKolvoVCehu},
                                   {"KolvoVPeretochke", ui->mniKolvoVPeretochke},
                                   {"KolvoVSpisano", ui->mniKolvoVSpisano}});
-        ini.writeBool(kSettings, QStringLiteral("KolvoBolshe0"), ui->chkKolvoBolshe0->isChecked());
+        ini.writeBool(kSettings, QStringLiteral("KolvoBolshe0"),
+                      named<QCheckBox>(this, "chkKolvoBolshe0")->isChecked());
         ini.writeBool(kSettings, QStringLiteral("SerchProScan"), ui->mniSerchProScan->isChecked());
         ini.writeBool(kSettings, QStringLiteral("SerchMobScan"), ui->mniSerchMobScan->isChecked());
         ini.writeBool(kSettings, QStringLiteral("SerchWebScan"), ui->mniSerchWebScan->isChecked());

@@ -56,8 +56,9 @@ void SetupFastButtons(QWidget* window)
     }
 }
 
-void FillToolTypes(QComboBox* cbbTip, QWidget* window, Tdm1& dm)
+void FillToolTypes(QWidget* window, Tdm1& dm)
 {
+    auto* cbbTip = window->findChild<QComboBox*>(QStringLiteral("cbbTip"));
     const QSignalBlocker blocker(cbbTip);
     cbbTip->setUpdatesEnabled(false);
     cbbTip->clear();

@@ -1,13 +1,13 @@
 #pragma once
 
-class QComboBox;
 class QObject;
 class QWidget;
 class Tdm1;
 
 // Fills the type selector with the tool types and their pictures and binds
-// the fast buttons and fast menu items named by tools_tip.FastBtn.
-void FillToolTypes(QComboBox* cbbTip, QWidget* window, Tdm1& dm);
+// the fast buttons and fast menu items named by tools_tip.FastBtn, all found
+// by name under the window.
+void FillToolTypes(QWidget* window, Tdm1& dm);
 
 // Gives fast buttons and items their design-time pictures and remembers the
 // menu each drop-down button opens.

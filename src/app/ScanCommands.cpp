@@ -41,10 +41,12 @@ bool ScanSourcesAtStart()
 
 TScanCommands::TScanCommands(TfrmMain& window, Ui::TfrmMain& form, TFilterPanel& filter,
                              TCataloguePages& pages, Tdm1& dm, TConfig& config)
-    : QObject(&window), FWindow(window), ui(form), FFilter(filter), FPages(pages), FDm(dm), FConfig(config)
+    : QObject(&window), FWindow(window), ui(form),
+      btnSerchWebScan(filter.findChild<QToolButton*>(QStringLiteral("btnSerchWebScan"))), FFilter(filter),
+      FPages(pages), FDm(dm), FConfig(config)
 {
     createWebScanPanel();
-    connect(ui.btnSerchWebScan, &QToolButton::clicked, this, &TScanCommands::btnSerchWebScanClick);
+    connect(btnSerchWebScan, &QToolButton::clicked, this, &TScanCommands::btnSerchWebScanClick);
 }
 
 TScanCommands::~TScanCommands()
@@ -132,7 +134,7 @@ TScanSituation TScanCommands::situation(QAction* switchItem) const
     TScanSituation s;
     s.noOtherFormVisible = NoOtherFormVisible({&FWindow});
     s.catalogueShown = ui.pgcMain->currentWidget() == ui.tsTools;
-    s.switchOn = switchItem ? switchItem->isChecked() : ui.btnSerchWebScan->isChecked();
+    s.switchOn = switchItem ? switchItem->isChecked() : btnSerchWebScan->isChecked();
     return s;
 }
 
@@ -353,21 +355,21 @@ void TScanCommands::StartWebScan()
     }
     imgWebScan->clear();
     pnlWebScan->show();
-    ui.btnSerchWebScan->setChecked(true);
+    btnSerchWebScan->setChecked(true);
 }
 
 void TScanCommands::StopWebScan()
 {
     if (FVideoImage)
         FVideoImage->Stop();
-    ui.btnSerchWebScan->setChecked(false);
+    btnSerchWebScan->setChecked(false);
     imgWebScan->clear();
     pnlWebScan->hide();
 }
 
 void TScanCommands::btnSerchWebScanClick()
 {
-    if (ui.btnSerchWebScan->isChecked())
+    if (btnSerchWebScan->isChecked())
         StartWebScan();
     else
         StopWebScan();
@@ -375,7 +377,7 @@ void TScanCommands::btnSerchWebScanClick()
 
 void TScanCommands::mniSerchWebScanClick()
 {
-    ui.btnSerchWebScan->setVisible(ui.mniSerchWebScan->isChecked());
+    btnSerchWebScan->setVisible(ui.mniSerchWebScan->isChecked());
     if (!ui.mniSerchWebScan->isChecked())
         StopWebScan();
 }

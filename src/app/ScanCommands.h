@@ -17,6 +17,7 @@ class QLabel;
 class QWidget;
 class TCataloguePages;
 class TConfig;
+class QToolButton;
 class TFilterPanel;
 class TScanServer;
 class TSerialScanner;
@@ -89,6 +90,7 @@ private:
 
     TfrmMain& FWindow;
     Ui::TfrmMain& ui;
+    QToolButton* btnSerchWebScan; // the filter panel's camera switch
     TFilterPanel& FFilter;
     TCataloguePages& FPages;
     Tdm1& FDm;

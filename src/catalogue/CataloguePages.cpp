@@ -38,13 +38,34 @@ QColor purchaseColour(const DbGridModel& model, int record, int column)
 
 } // namespace
 
-TCataloguePages::TCataloguePages(const PageControls& controls, TFilterPanel* filter, Tdm1* dm,
-                                 QObject* parent)
-    : QObject(parent), c(controls), FFilter(filter), FDm(dm), FModel(new DbGridModel(this)),
-      FInfo(new TToolInfoPanel(controls.pnlRight))
+namespace
 {
-    c.pnlRight->layout()->addWidget(FInfo);
-    QTableView* grid = c.dbgrdhTools;
+
+template <class T> T* named(const QWidget& window, const char* name)
+{
+    return window.findChild<T*>(QLatin1String(name));
+}
+
+} // namespace
+
+TCataloguePages::TCataloguePages(QWidget& window, TFilterPanel* filter, Tdm1* dm, QObject* parent)
+    : QObject(parent), FFilter(filter), FDm(dm), FModel(new DbGridModel(this)),
+      FInfo(new TToolInfoPanel(named<QWidget>(window, "pnlRight"))),
+      pgcTools(named<QTabWidget>(window, "pgcTools")), FPageWidgets{named<QWidget>(window, "tsSklad"),
+                                                                    named<QWidget>(window, "tsVidano"),
+                                                                    named<QWidget>(window, "tsPeretochka"),
+                                                                    named<QWidget>(window, "tsSpisano"),
+                                                                    named<QWidget>(window, "tsZakupka")},
+      FMenus{named<QMenu>(window, "pmSklad"), named<QMenu>(window, "pmVidano"),
+             named<QMenu>(window, "pmPeretochka"), named<QMenu>(window, "pmSpisano"),
+             named<QMenu>(window, "pmZakupka")},
+      pnlDBGridTools(named<QWidget>(window, "pnlDBGridTools")),
+      dbgrdhTools(named<QTableView>(window, "dbgrdhTools")), pnlOperKlad(filter->MovementBar()),
+      chkKolvoKupitEdit(named<QCheckBox>(window, "chkKolvoKupitEdit")),
+      chkKolvoKupitEditFast(named<QCheckBox>(window, "chkKolvoKupitEditFast"))
+{
+    FInfo->parentWidget()->layout()->addWidget(FInfo);
+    QTableView* grid = dbgrdhTools;
     grid->setModel(FModel);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,22 +97,22 @@ TCataloguePages::TCataloguePages(const PageControls& controls, TFilterPanel* fil
     FModel->setCellColour([this](const DbGridModel& model, int record, int column) {
         return ActivePage() == CatalogPage::Zakupka ? purchaseColour(model, record, column) : QColor();
     });
-    if (c.chkKolvoKupitEdit) {
-        connect(c.chkKolvoKupitEdit, &QCheckBox::clicked, this, &TCataloguePages::purchaseEditingState);
-        connect(c.chkKolvoKupitEditFast, &QCheckBox::clicked, this, &TCataloguePages::purchaseEditingState);
+    if (chkKolvoKupitEdit) {
+        connect(chkKolvoKupitEdit, &QCheckBox::clicked, this, &TCataloguePages::purchaseEditingState);
+        connect(chkKolvoKupitEditFast, &QCheckBox::clicked, this, &TCataloguePages::purchaseEditingState);
     }
 }
 
 CatalogPage TCataloguePages::ActivePage() const
 {
-    const int index = int(c.pages.indexOf(c.pgcTools->currentWidget()));
+    const int index = int(FPageWidgets.indexOf(pgcTools->currentWidget()));
     return index < 0 ? CatalogPage::Sklad : CatalogPage(index);
 }
 
 void TCataloguePages::SetActivePage(CatalogPage page)
 {
-    const QSignalBlocker blocker(c.pgcTools);
-    c.pgcTools->setCurrentWidget(c.pages[int(page)]);
+    const QSignalBlocker blocker(pgcTools);
+    pgcTools->setCurrentWidget(FPageWidgets[int(page)]);
 }
 
 QString TCataloguePages::ColumnList(const TConfig& config, CatalogPage page, int typeIndex)
@@ -120,17 +141,17 @@ void TCataloguePages::moveOnto(QWidget* child, QWidget* page, int position)
 void TCataloguePages::pgcToolsChange()
 {
     const CatalogPage page = ActivePage();
-    QWidget* pageWidget = c.pages[int(page)];
-    c.dbgrdhTools->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QWidget* pageWidget = FPageWidgets[int(page)];
+    dbgrdhTools->setSelectionBehavior(QAbstractItemView::SelectRows);
     const bool movement =
         page == CatalogPage::Vidano || page == CatalogPage::Peretochka || page == CatalogPage::Spisano;
     // The page's own bar (stock options, purchase boxes) stays on top.
     const int top = page == CatalogPage::Sklad || page == CatalogPage::Zakupka ? 1 : 0;
     if (movement)
-        moveOnto(c.pnlOperKlad, pageWidget, top);
-    moveOnto(c.pnlDBGridTools, pageWidget, top + (movement ? 1 : 0));
+        moveOnto(pnlOperKlad, pageWidget, top);
+    moveOnto(pnlDBGridTools, pageWidget, top + (movement ? 1 : 0));
     if (auto* layout = static_cast<QBoxLayout*>(pageWidget->layout()))
-        layout->setStretchFactor(c.pnlDBGridTools, 1);
+        layout->setStretchFactor(pnlDBGridTools, 1);
     FModel->setQuery(&PageQuery(*FDm, page));
     purchaseEditingState(); // editing only ever on the purchase page
     if (page == CatalogPage::Zakupka)
@@ -140,17 +161,17 @@ void TCataloguePages::pgcToolsChange()
 
 void TCataloguePages::purchaseEditingState()
 {
-    if (!c.chkKolvoKupitEdit)
+    if (!chkKolvoKupitEdit)
         return;
-    const bool editing = ActivePage() == CatalogPage::Zakupka && c.chkKolvoKupitEdit->isChecked();
-    if (!c.chkKolvoKupitEdit->isChecked())
-        c.chkKolvoKupitEditFast->setChecked(false);
-    c.chkKolvoKupitEditFast->setEnabled(c.chkKolvoKupitEdit->isChecked());
+    const bool editing = ActivePage() == CatalogPage::Zakupka && chkKolvoKupitEdit->isChecked();
+    if (!chkKolvoKupitEdit->isChecked())
+        chkKolvoKupitEditFast->setChecked(false);
+    chkKolvoKupitEditFast->setEnabled(chkKolvoKupitEdit->isChecked());
     FModel->setEditing(editing);
-    QTableView* grid = c.dbgrdhTools;
+    QTableView* grid = dbgrdhTools;
     grid->setSelectionBehavior(editing ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     grid->setEditTriggers(!editing ? QAbstractItemView::NoEditTriggers
-                          : c.chkKolvoKupitEditFast->isChecked()
+                          : chkKolvoKupitEditFast->isChecked()
                               ? QAbstractItemView::AllEditTriggers
                               : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
 }
@@ -159,9 +180,9 @@ void TCataloguePages::QueryOpened(const TConfig& config, int typeIndex)
 {
     FColumnList = ColumnList(config, ActivePage(), typeIndex);
     FModel->reload();
-    SetupGridColumns(c.dbgrdhTools, FModel, FColumnList);
+    SetupGridColumns(dbgrdhTools, FModel, FColumnList);
     if (FModel->rowCount() > 0)
-        c.dbgrdhTools->setCurrentIndex(FModel->index(0, 0));
+        dbgrdhTools->setCurrentIndex(FModel->index(0, 0));
     ShowToolInfo();
 }
 
@@ -169,10 +190,10 @@ void TCataloguePages::RowsRefetched()
 {
     const int record = FModel->query() ? FModel->query()->recNo() : -1;
     FModel->reload();
-    SetupGridColumns(c.dbgrdhTools, FModel, FColumnList);
+    SetupGridColumns(dbgrdhTools, FModel, FColumnList);
     const int row = record >= 0 ? FModel->rowOf(std::min(record, FModel->rowCount() - 1)) : -1;
     if (row >= 0)
-        c.dbgrdhTools->setCurrentIndex(FModel->index(row, 0));
+        dbgrdhTools->setCurrentIndex(FModel->index(row, 0));
     ShowToolInfo();
 }
 
@@ -184,8 +205,8 @@ void TCataloguePages::SelectTool(qint64 toolId)
     for (int record = 0; record < query->recordCount(); ++record) {
         if (FModel->rawValue(record, QStringLiteral("ToolId")).toLongLong() == toolId) {
             const QModelIndex index = FModel->index(FModel->rowOf(record), 0);
-            c.dbgrdhTools->setCurrentIndex(index);
-            c.dbgrdhTools->scrollTo(index);
+            dbgrdhTools->setCurrentIndex(index);
+            dbgrdhTools->scrollTo(index);
             ShowToolInfo();
             return;
         }
@@ -210,15 +231,15 @@ void TCataloguePages::ClearToolInfo()
 
 void TCataloguePages::showMenu(const QPoint& position)
 {
-    const QModelIndex index = c.dbgrdhTools->indexAt(position);
+    const QModelIndex index = dbgrdhTools->indexAt(position);
     if (index.isValid()) {
-        c.dbgrdhTools->setCurrentIndex(index);
+        dbgrdhTools->setCurrentIndex(index);
         syncCurrentRow(index);
     }
     if (!FMenusAllowed)
         return;
     ShowToolInfo(); // the menu acts on the row it was opened for
-    c.menus[int(ActivePage())]->exec(c.dbgrdhTools->viewport()->mapToGlobal(position));
+    FMenus[int(ActivePage())]->exec(dbgrdhTools->viewport()->mapToGlobal(position));
 }
 
 void TCataloguePages::FindOn(CatalogPage target)
@@ -231,12 +252,12 @@ void TCataloguePages::FindOn(CatalogPage target)
         return;
     try {
         FFilter->SetArticle(query->asString(QStringLiteral("Article")));
-        if (c.pgcTools->currentWidget() == c.pages[int(target)])
+        if (pgcTools->currentWidget() == FPageWidgets[int(target)])
             pgcToolsChange();
         else
-            c.pgcTools->setCurrentWidget(c.pages[int(target)]); // the switch runs the query
+            pgcTools->setCurrentWidget(FPageWidgets[int(target)]); // the switch runs the query
         if (FModel->rowCount() > 0) {
-            c.dbgrdhTools->setCurrentIndex(FModel->index(0, 0));
+            dbgrdhTools->setCurrentIndex(FModel->index(0, 0));
             ShowToolInfo();
         }
     } catch (...) {

@@ -18,26 +18,14 @@ class TFilterPanel;
 class TToolInfoPanel;
 class Tdm1;
 
-// The main window's parts that the catalogue pages drive.
-struct PageControls {
-    QTabWidget* pgcTools = nullptr;
-    QList<QWidget*> pages; // the five pages in tab order
-    QList<QMenu*> menus;   // their pop-up menus, same order
-    QWidget* pnlDBGridTools = nullptr;
-    QTableView* dbgrdhTools = nullptr;
-    QWidget* pnlOperKlad = nullptr;
-    QWidget* pnlRight = nullptr;
-    QCheckBox* chkKolvoKupitEdit = nullptr;
-    QCheckBox* chkKolvoKupitEditFast = nullptr;
-};
-
 // The catalogue grid and its pages: page switching, columns, sorting, the
 // purchase colours, pop-up menus, "Найти.." and the tool information panel.
 class TCataloguePages : public QObject
 {
     Q_OBJECT
 public:
-    TCataloguePages(const PageControls& controls, TFilterPanel* filter, Tdm1* dm, QObject* parent = nullptr);
+    // Finds its tabs, grid, menus and bars by name under the window.
+    TCataloguePages(QWidget& window, TFilterPanel* filter, Tdm1* dm, QObject* parent = nullptr);
 
     DbGridModel* model() const { return FModel; }
     TToolInfoPanel* toolInfo() const { return FInfo; }
@@ -74,7 +62,6 @@ private:
     void purchaseEditingState();
     void showMenu(const QPoint& position);
 
-    PageControls c;
     TFilterPanel* FFilter;
     Tdm1* FDm;
     DbGridModel* FModel;
@@ -82,4 +69,12 @@ private:
     bool FMenusAllowed = true;
     QString FColumnList;
     std::function<void()> FDoubleClick[5];
+    QTabWidget* pgcTools;
+    QList<QWidget*> FPageWidgets; // the five pages in tab order
+    QList<QMenu*> FMenus;         // their pop-up menus, same order
+    QWidget* pnlDBGridTools;
+    QTableView* dbgrdhTools;
+    QWidget* pnlOperKlad; // the filter's movement bar, moved onto the movement pages
+    QCheckBox* chkKolvoKupitEdit;
+    QCheckBox* chkKolvoKupitEditFast;
 };

@@ -1,9 +1,11 @@
 #include "catalogue/FilterPanel.h"
 
+#include "ui_FilterPanel.h"
 #include "ui_FilterPanels.h"
 
 #include "catalogue/ClearControl.h"
 #include "catalogue/ComboItems.h"
+#include "catalogue/FieldControls.h"
 #include "catalogue/KeyFilters.h"
 #include "catalogue/MyInputValidator.h"
 #include "core/Clock.h"
@@ -22,7 +24,9 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QIcon>
+#include <QMenu>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -33,11 +37,6 @@ const char* const kAllFilters[] = {
     "Alloy",  "CDel",  "Comment", "D",  "RRD", "RRH",     "RRL",  "UVPlane", "RRW",  "Dm",    "FL",   "ISO",
     "L",      "Mesto", "ND",      "P",  "PA",  "Plastin", "PlnF", "PlnL",    "PlnR", "PlnSL", "PlnT", "PlnZU",
     "Primen", "R1",    "Rezba",   "RL", "RLN", "RROtDo",  "SOJ",  "Storona", "Z",    "MehCif"};
-
-QString comboEntry(const QComboBox* combo)
-{
-    return combo->currentIndex() > 0 ? combo->currentText() : QString();
-}
 
 // An id chosen in the movement bar: only an entry picked from the list counts.
 QString chosenId(const QComboBox* names, const QComboBox* ids)
@@ -50,19 +49,24 @@ QString chosenId(const QComboBox* names, const QComboBox* ids)
 
 } // namespace
 
-TFilterPanel::TFilterPanel(const FilterControls& controls, QWidget* panelsParent, QObject* parent)
-    : QObject(parent), c(controls), FPanels(new QWidget(panelsParent)),
-      ui(std::make_unique<Ui::TFilterPanels>())
+TFilterPanel::TFilterPanel(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFilterPanel>()), p(std::make_unique<Ui::TFilterPanels>())
 {
-    ui->setupUi(FPanels);
+    ui->setupUi(this);
+    FPanels = new QWidget(ui->pnlFilter);
+    p->setupUi(FPanels);
     FPanels->setObjectName(QStringLiteral("pnlFilterPanels"));
-    if (panelsParent->layout())
-        panelsParent->layout()->addWidget(FPanels);
-    else
-        (new QVBoxLayout(panelsParent))->addWidget(FPanels);
-    panelsParent->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* panelsLayout = new QVBoxLayout(ui->pnlFilter);
+    panelsLayout->setContentsMargins(0, 0, 0, 0);
+    panelsLayout->addWidget(FPanels);
+    // The bars stand elsewhere until the window places them.
+    for (QWidget* bar : {ui->pnlFastBtn, ui->pnlToolsShowOption, ui->pnlOperKlad})
+        bar->hide();
+    ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
+    ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
     setupControls();
     connectTriggers();
+    connectFastButtons();
     HideFilterPanels(false, false);
 }
 
@@ -76,84 +80,138 @@ int TFilterPanel::PanelHeight(const QString& name)
     return heights.value(name.toLower(), 35);
 }
 
+QWidget* TFilterPanel::FastButtonBar() const
+{
+    return ui->pnlFastBtn;
+}
+
+QWidget* TFilterPanel::StockOptionsBar() const
+{
+    return ui->pnlToolsShowOption;
+}
+
+QWidget* TFilterPanel::MovementBar() const
+{
+    return ui->pnlOperKlad;
+}
+
+QList<QAction*> TFilterPanel::ArticleMenuItems() const
+{
+    return {ui->mniArticleSplit->menuAction(), ui->mniArticleHistori,    ui->mniArticleHistori20,
+            ui->mniArticleHistori100,          ui->mniArticleHistori500, ui->mniArticleHistori2000};
+}
+
+int TFilterPanel::TypeIndex() const
+{
+    return ui->cbbTip->currentIndex();
+}
+
+void TFilterPanel::SetTypeIndex(int index)
+{
+    const QSignalBlocker blocker(ui->cbbTip);
+    ui->cbbTip->setCurrentIndex(index);
+}
+
+void TFilterPanel::ShowArchivedAndEmpty()
+{
+    ClearControl(ui->chkKolvoBolshe0, false);
+    ClearControl(ui->chkArhiv, true);
+}
+
+void TFilterPanel::SetOperator(int userId)
+{
+    ui->cbbOperator->setCurrentIndex(ui->cbbOperatorId->findText(QString::number(userId), Qt::MatchExactly));
+}
+
+void TFilterPanel::ShowFirstFastButtons()
+{
+    ui->pgcFastBtn->setCurrentWidget(ui->tsFastMill);
+}
+
 void TFilterPanel::setupControls()
 {
-    for (int i = 1; i < ui->cbbPlnF->count(); ++i) {
-        const QString letter = ui->cbbPlnF->itemText(i).left(1);
+    for (int i = 1; i < p->cbbPlnF->count(); ++i) {
+        const QString letter = p->cbbPlnF->itemText(i).left(1);
         if (letter != QLatin1String("X"))
-            ui->cbbPlnF->setItemIcon(i, QIcon(QStringLiteral(":/inserts/%1.svg").arg(letter)));
+            p->cbbPlnF->setItemIcon(i, QIcon(QStringLiteral(":/inserts/%1.svg").arg(letter)));
     }
-    for (int i = 1; i < ui->cbbPlnSL->count(); ++i)
-        ui->cbbPlnSL->setItemIcon(
-            i, QIcon(QStringLiteral(":/chipbreakers/%1.svg").arg(ui->cbbPlnSL->itemText(i))));
-    for (QComboBox* combo : {ui->cbbPlnF, ui->cbbPlnSL})
+    for (int i = 1; i < p->cbbPlnSL->count(); ++i)
+        p->cbbPlnSL->setItemIcon(
+            i, QIcon(QStringLiteral(":/chipbreakers/%1.svg").arg(p->cbbPlnSL->itemText(i))));
+    for (QComboBox* combo : {p->cbbPlnF, p->cbbPlnSL})
         InstallNoTypingFilter(combo);
 
-    for (QWidget* decimal : std::initializer_list<QWidget*>{
-             ui->edtD,   ui->edtFL,  ui->edtRL,    ui->edtL,    ui->edtR1,      ui->edtND,  ui->edtDm,
-             ui->edtPA,  ui->edtP,   ui->edtRROt,  ui->edtRRDo, ui->cbbUVPlane, ui->cbbRRH, ui->cbbRRW,
-             ui->cbbRRD, ui->cbbRRL, ui->cbbPlnZU, ui->cbbPlnL, ui->cbbPlnT,    ui->cbbPlnR})
-        NumericInputFilter::install(decimal, NumericInputFilter::Shape::Decimal);
-    NumericInputFilter::install(ui->edtZ, NumericInputFilter::Shape::Integer);
+    for (const ToolField& field : ToolFields()) {
+        QWidget* control = field.kind == FieldKind::Choice
+                               ? nullptr
+                               : FPanels->findChild<QWidget*>(QLatin1String(field.control));
+        FFieldControls.push_back(control);
+        if (control)
+            InstallFieldKeyRules(control, field.kind);
+    }
+    InstallTextKeyFilter(ui->cbbArticle);
 
-    for (QWidget* text :
-         std::initializer_list<QWidget*>{c.cbbArticle, ui->mmoPlastin, ui->mmoPrimen, ui->mmoComment,
-                                         ui->edtMesto1, ui->edtMesto2, ui->edtMesto3})
-        InstallTextKeyFilter(text);
-
-    SetupEmptyableDate(c.clndrpckrDateOt, QStringLiteral("От"));
-    SetupEmptyableDate(c.clndrpckrDateDo, QStringLiteral("До"));
-    c.cbbArticle->installEventFilter(this);
+    SetupEmptyableDate(ui->clndrpckrDateOt, QStringLiteral("От"));
+    SetupEmptyableDate(ui->clndrpckrDateDo, QStringLiteral("До"));
+    ui->cbbArticle->installEventFilter(this);
 }
 
 void TFilterPanel::connectTriggers()
 {
     auto run = [this] { emit filterChanged(); };
-    connect(c.cbbArticle->lineEdit(), &QLineEdit::textEdited, this, run);
-    connect(c.cbbArticle, &QComboBox::activated, this, run);
-    connect(c.cbbTip, &QComboBox::activated, this, &TFilterPanel::TipChange);
+    connect(ui->cbbArticle->lineEdit(), &QLineEdit::textEdited, this, run);
+    connect(ui->cbbArticle, &QComboBox::activated, this, run);
+    connect(ui->cbbTip, &QComboBox::activated, this, &TFilterPanel::TipChange);
 
-    for (QComboBox* combo : {ui->cbbRezba, ui->cbbStorona, ui->cbbRLN, ui->cbbPlnF, ui->cbbPlnSL, ui->cbbSOJ,
-                             ui->cbbCDel, ui->cbbMexCif})
-        connect(combo, &QComboBox::activated, this, run);
-    for (QComboBox* combo : {ui->cbbUVPlane, ui->cbbRRH, ui->cbbRRW, ui->cbbRRD, ui->cbbRRL, ui->cbbPlnZU,
-                             ui->cbbPlnL, ui->cbbPlnT, ui->cbbPlnR, c.cbbOperator, c.cbbKladovshik}) {
-        connect(combo, &QComboBox::activated, this, run);
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, run);
-    }
-    for (QPlainTextEdit* memo : {ui->mmoPlastin, ui->mmoPrimen, ui->mmoComment})
-        connect(memo, &QPlainTextEdit::textChanged, this, run);
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             ui->rbAlloyNet, ui->rbAlloyHard, ui->rbAlloyHSS, ui->rbAlloyCeram, ui->chkISOP, ui->chkISOM,
-             ui->chkISOK, ui->chkISON, ui->chkISOS, ui->chkISOH, ui->chkPlastinAndOr, ui->chkPrimenAndOr,
-             ui->chkCommentAndOr})
+    for (const ToolField& field : ToolFields())
+        for (QWidget* control : fieldControls(field))
+            ConnectFieldControl(control, this, run);
+    for (QComboBox* combo : {ui->cbbOperator, ui->cbbKladovshik})
+        ConnectFieldControl(combo, this, run);
+    for (QAbstractButton* button : {p->chkPlastinAndOr, p->chkPrimenAndOr, p->chkCommentAndOr})
         connect(button, &QAbstractButton::clicked, this, run);
-    for (QLineEdit* edit :
-         {ui->edtD, ui->edtFL, ui->edtRL, ui->edtL, ui->edtR1, ui->edtND, ui->edtDm, ui->edtPA, ui->edtP,
-          ui->edtZ, ui->edtRROt, ui->edtRRDo, ui->edtMesto1, ui->edtMesto2, ui->edtMesto3})
-        connect(edit, &QLineEdit::editingFinished, this, run); // on Enter and when left after a change
-    for (QDateEdit* date : {c.clndrpckrDateOt, c.clndrpckrDateDo})
+    for (QDateEdit* date : {ui->clndrpckrDateOt, ui->clndrpckrDateDo})
         connect(date, &QDateEdit::dateChanged, this, run);
 
-    connect(c.chkKolvoBolshe0, &QCheckBox::clicked, this, [this, run] {
-        if (c.chkKolvoBolshe0->isChecked())
-            ClearControl(c.chkArhiv, false);
+    connect(ui->chkKolvoBolshe0, &QCheckBox::clicked, this, [this, run] {
+        if (ui->chkKolvoBolshe0->isChecked())
+            ClearControl(ui->chkArhiv, false);
         run();
     });
-    connect(c.chkArhiv, &QCheckBox::clicked, this, [this, run] {
-        if (c.chkArhiv->isChecked())
-            ClearControl(c.chkKolvoBolshe0, false);
+    connect(ui->chkArhiv, &QCheckBox::clicked, this, [this, run] {
+        if (ui->chkArhiv->isChecked())
+            ClearControl(ui->chkKolvoBolshe0, false);
         run();
     });
-    connect(c.mniArticleHistori, &QAction::triggered, this, &TFilterPanel::ArticleHistoriClick);
+    connect(ui->mniArticleHistori, &QAction::triggered, this, &TFilterPanel::ArticleHistoriClick);
+    connect(ui->btnClearAll, &QToolButton::clicked, this, &TFilterPanel::ClearAll);
+}
+
+QList<QWidget*> TFilterPanel::fieldControls(const ToolField& field) const
+{
+    if (field.kind == FieldKind::Choice)
+        return FPanels->findChildren<QWidget*>(
+            QRegularExpression(QStringLiteral("^") + QLatin1String(field.control)));
+    return {FPanels->findChild<QWidget*>(QLatin1String(field.control))};
+}
+
+void TFilterPanel::connectFastButtons()
+{
+    for (QToolButton* button : ui->pnlFastBtn->findChildren<QToolButton*>())
+        if (button->property("typeIndex").isValid())
+            connect(button, &QToolButton::clicked, this, [this, button] { FastButtonClick(button); });
+    for (QMenu* menu :
+         {ui->pmFreza, ui->pmFrezaFaska, ui->pmFrezaSfera, ui->pmFrezaDisk, ui->pmFrezaRezba, ui->pmSverlo})
+        for (QAction* item : menu->actions())
+            connect(item, &QAction::triggered, this, [this, item] { FastButtonClick(item); });
 }
 
 bool TFilterPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == c.cbbArticle && event->type() == QEvent::FocusOut &&
+    if (watched == ui->cbbArticle && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         ArticleExit();
-    return QObject::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TFilterPanel::setting(const char* key, bool def) const
@@ -164,107 +222,65 @@ bool TFilterPanel::setting(const char* key, bool def) const
 FilterState TFilterPanel::ReadState() const
 {
     FilterState s;
-    s.article = c.cbbArticle->currentText();
-    s.articleSplit = c.mniArticleSplit3->isChecked() ? 3 : c.mniArticleSplit2->isChecked() ? 2 : 1;
-    const int typeIndex = c.cbbTip->currentIndex();
+    s.article = ui->cbbArticle->currentText();
+    s.articleSplit = ui->mniArticleSplit3->isChecked() ? 3 : ui->mniArticleSplit2->isChecked() ? 2 : 1;
+    const int typeIndex = ui->cbbTip->currentIndex();
     if (typeIndex > 0 && Config && typeIndex < Config->TipIdByItemIndex.size())
         s.tipId = Config->TipIdByItemIndex[typeIndex].trimmed();
-    s.kolvoBolshe0 = c.chkKolvoBolshe0->isChecked();
-    s.arhiv = c.chkArhiv->isChecked();
-    s.operatorId = chosenId(c.cbbOperator, c.cbbOperatorId);
-    s.kladovshikId = chosenId(c.cbbKladovshik, c.cbbKladovshikId);
-    if (!DateIsEmpty(c.clndrpckrDateOt))
-        s.dateOt = c.clndrpckrDateOt->date();
-    if (!DateIsEmpty(c.clndrpckrDateDo))
-        s.dateDo = c.clndrpckrDateDo->date();
+    s.kolvoBolshe0 = ui->chkKolvoBolshe0->isChecked();
+    s.arhiv = ui->chkArhiv->isChecked();
+    s.operatorId = chosenId(ui->cbbOperator, ui->cbbOperatorId);
+    s.kladovshikId = chosenId(ui->cbbKladovshik, ui->cbbKladovshikId);
+    if (!DateIsEmpty(ui->clndrpckrDateOt))
+        s.dateOt = ui->clndrpckrDateOt->date();
+    if (!DateIsEmpty(ui->clndrpckrDateDo))
+        s.dateDo = ui->clndrpckrDateDo->date();
     s.today = Clock::now().date();
-    s.editMode = !c.pnlToolAddEdit->isHidden();
 
-    s.D = ui->edtD->text();
-    s.FL = ui->edtFL->text();
-    s.RL = ui->edtRL->text();
-    s.L = ui->edtL->text();
-    s.R1 = ui->edtR1->text();
-    s.ND = ui->edtND->text();
-    s.Dm = ui->edtDm->text();
-    s.PA = ui->edtPA->text();
-    s.P = ui->edtP->text();
-    s.Z = ui->edtZ->text();
-    s.UVPlane = ui->cbbUVPlane->currentText();
-    s.RRH = ui->cbbRRH->currentText();
-    s.RRW = ui->cbbRRW->currentText();
-    s.RRD = ui->cbbRRD->currentText();
-    s.RRL = ui->cbbRRL->currentText();
-    s.PlnZU = ui->cbbPlnZU->currentText();
-    s.PlnL = ui->cbbPlnL->currentText();
-    s.PlnT = ui->cbbPlnT->currentText();
-    s.PlnR = ui->cbbPlnR->currentText();
-    s.RROt = ui->edtRROt->text();
-    s.RRDo = ui->edtRRDo->text();
-    s.CDel = ui->cbbCDel->currentText();
+    const std::span<const ToolField> fields = ToolFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].text)
+            s.*fields[i].text = FieldControlText(FFieldControls[i]);
+        else if (fields[i].lines)
+            s.*fields[i].lines = FieldControlLines(FFieldControls[i]);
+    }
 
-    s.Rezba = comboEntry(ui->cbbRezba);
-    s.Storona = comboEntry(ui->cbbStorona);
-    s.RLN = comboEntry(ui->cbbRLN);
-    s.PlnF = comboEntry(ui->cbbPlnF);
-    s.PlnSL = comboEntry(ui->cbbPlnSL);
-    s.SOJ = comboEntry(ui->cbbSOJ);
-    s.MexCif = comboEntry(ui->cbbMexCif);
+    s.alloy = p->rbAlloyHard->isChecked()    ? FilterState::Alloy::Hard
+              : p->rbAlloyHSS->isChecked()   ? FilterState::Alloy::HSS
+              : p->rbAlloyCeram->isChecked() ? FilterState::Alloy::Ceram
+                                             : FilterState::Alloy::Net;
+    s.isoP = p->chkISOP->isChecked();
+    s.isoM = p->chkISOM->isChecked();
+    s.isoK = p->chkISOK->isChecked();
+    s.isoN = p->chkISON->isChecked();
+    s.isoS = p->chkISOS->isChecked();
+    s.isoH = p->chkISOH->isChecked();
 
-    s.alloy = ui->rbAlloyHard->isChecked()    ? FilterState::Alloy::Hard
-              : ui->rbAlloyHSS->isChecked()   ? FilterState::Alloy::HSS
-              : ui->rbAlloyCeram->isChecked() ? FilterState::Alloy::Ceram
-                                              : FilterState::Alloy::Net;
-    s.isoP = ui->chkISOP->isChecked();
-    s.isoM = ui->chkISOM->isChecked();
-    s.isoK = ui->chkISOK->isChecked();
-    s.isoN = ui->chkISON->isChecked();
-    s.isoS = ui->chkISOS->isChecked();
-    s.isoH = ui->chkISOH->isChecked();
-
-    s.plastin = ui->mmoPlastin->toPlainText().split(QLatin1Char('\n'));
-    s.primen = ui->mmoPrimen->toPlainText().split(QLatin1Char('\n'));
-    s.comment = ui->mmoComment->toPlainText().split(QLatin1Char('\n'));
-    s.plastinOr = ui->chkPlastinAndOr->isChecked();
-    s.primenOr = ui->chkPrimenAndOr->isChecked();
-    s.commentOr = ui->chkCommentAndOr->isChecked();
-
-    s.mesto1 = ui->edtMesto1->text();
-    s.mesto2 = ui->edtMesto2->text();
-    s.mesto3 = ui->edtMesto3->text();
+    s.plastinOr = p->chkPlastinAndOr->isChecked();
+    s.primenOr = p->chkPrimenAndOr->isChecked();
+    s.commentOr = p->chkCommentAndOr->isChecked();
     return s;
 }
 
 void TFilterPanel::ClearFilterControls(bool clearArticle, bool resetType)
 {
     if (clearArticle)
-        ClearControl(c.cbbArticle, false);
+        ClearControl(ui->cbbArticle, false);
     if (resetType)
-        ClearControl(c.cbbTip, true);
-    for (QWidget* edit :
-         std::initializer_list<QWidget*>{ui->edtD, ui->edtFL, ui->edtRL, ui->edtL, ui->edtR1, ui->edtND,
-                                         ui->edtDm, ui->edtPA, ui->edtP, ui->edtZ, ui->edtRROt, ui->edtRRDo})
-        ClearControl(edit, true);
-    for (QWidget* combo :
-         std::initializer_list<QWidget*>{ui->cbbRezba, ui->cbbStorona, ui->cbbRLN, ui->cbbUVPlane, ui->cbbRRH,
-                                         ui->cbbRRW, ui->cbbRRD, ui->cbbRRL, ui->cbbPlnZU, ui->cbbPlnL,
-                                         ui->cbbPlnT, ui->cbbPlnR, ui->cbbSOJ, ui->cbbCDel, ui->cbbMexCif})
-        ClearControl(combo, false);
-    ClearControl(ui->cbbPlnF, true);
-    ClearControl(ui->cbbPlnSL, true);
-    ClearControl(ui->rbAlloyNet, true);
-    for (QWidget* box : std::initializer_list<QWidget*>{ui->chkISOP, ui->chkISOM, ui->chkISOK, ui->chkISON,
-                                                        ui->chkISOS, ui->chkISOH})
-        ClearControl(box, false);
-    for (QWidget* text : std::initializer_list<QWidget*>{ui->mmoPlastin, ui->mmoPrimen, ui->mmoComment,
-                                                         ui->edtMesto1, ui->edtMesto2, ui->edtMesto3})
-        ClearControl(text, true);
+        ClearControl(ui->cbbTip, true);
+    for (const ToolField& field : ToolFields())
+        for (QWidget* control : fieldControls(field))
+            ClearControl(control, false);
+    // The picture lists show their empty first entry; the alloy is "none".
+    ClearControl(p->cbbPlnF, true);
+    ClearControl(p->cbbPlnSL, true);
+    ClearControl(p->rbAlloyNet, true);
 }
 
 void TFilterPanel::HideFilterPanels(bool clearArticle, bool resetType)
 {
-    c.filterArea->setFixedHeight(0);
-    c.filterArea->hide();
+    ui->pnlFilter->setFixedHeight(0);
+    ui->pnlFilter->hide();
     ClearFilterControls(clearArticle, resetType);
     for (QWidget* panel : FPanels->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^pnl")),
                                                           Qt::FindDirectChildrenOnly))
@@ -276,7 +292,7 @@ void TFilterPanel::ShowFilterPanels(const QString& filters)
     const QStringList names = ParseFilterList(filters);
     if (names.isEmpty())
         return;
-    c.filterArea->hide();
+    ui->pnlFilter->hide();
     auto* layout = static_cast<QVBoxLayout*>(FPanels->layout());
     int height = 0;
     for (const QString& name : names) {
@@ -292,8 +308,8 @@ void TFilterPanel::ShowFilterPanels(const QString& filters)
         panel->show();
         height += PanelHeight(name);
     }
-    c.filterArea->setFixedHeight(height);
-    c.filterArea->show();
+    ui->pnlFilter->setFixedHeight(height);
+    ui->pnlFilter->show();
 }
 
 void TFilterPanel::ShowAllFilters()
@@ -304,20 +320,10 @@ void TFilterPanel::ShowAllFilters()
     ShowFilterPanels(names.join(QLatin1Char(',')));
 }
 
-QStringList TFilterPanel::ShownPanels() const
-{
-    QStringList names;
-    auto* layout = FPanels->layout();
-    for (int i = 0; i < layout->count(); ++i)
-        if (QWidget* panel = layout->itemAt(i)->widget(); panel && !panel->isHidden())
-            names << panel->objectName().mid(3);
-    return names;
-}
-
 void TFilterPanel::TipChange()
 {
     HideFilterPanels(setting("ClearArticleTipChange", false), false);
-    const int index = c.cbbTip->currentIndex();
+    const int index = ui->cbbTip->currentIndex();
     if (Config && index >= 0 && index < Config->FiltersByItemIndex.size())
         ShowFilterPanels(Config->FiltersByItemIndex[index]);
     emit filterChanged();
@@ -326,77 +332,40 @@ void TFilterPanel::TipChange()
 void TFilterPanel::FastButtonClick(const QObject* buttonOrItem)
 {
     if (setting("ClearArticleFastBtnPress", true))
-        ClearControl(c.cbbArticle, false);
-    const QSignalBlocker blocker(c.cbbTip);
-    c.cbbTip->setCurrentIndex(buttonOrItem->property("typeIndex").toInt());
+        ClearControl(ui->cbbArticle, false);
+    const QSignalBlocker blocker(ui->cbbTip);
+    ui->cbbTip->setCurrentIndex(buttonOrItem->property("typeIndex").toInt());
     TipChange();
 }
 
 void TFilterPanel::SetArticle(const QString& article)
 {
-    const QSignalBlocker blocker(c.cbbArticle);
-    const QSignalBlocker editBlocker(c.cbbArticle->lineEdit());
-    c.cbbArticle->setCurrentIndex(-1);
-    c.cbbArticle->setEditText(article);
+    const QSignalBlocker blocker(ui->cbbArticle);
+    const QSignalBlocker editBlocker(ui->cbbArticle->lineEdit());
+    ui->cbbArticle->setCurrentIndex(-1);
+    ui->cbbArticle->setEditText(article);
 }
-
-namespace
-{
-
-void selectEntry(QComboBox* combo, const QString& text)
-{
-    const QSignalBlocker blocker(combo);
-    int found = -1;
-    for (int i = 0; i < combo->count() && found < 0; ++i)
-        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            found = i;
-    combo->setCurrentIndex(found);
-}
-
-} // namespace
 
 void TFilterPanel::LoadTool(const FilterState& s)
 {
     SetArticle(s.article);
-    const std::pair<QLineEdit*, const QString*> edits[] = {
-        {ui->edtD, &s.D},           {ui->edtFL, &s.FL},         {ui->edtRL, &s.RL},
-        {ui->edtL, &s.L},           {ui->edtR1, &s.R1},         {ui->edtND, &s.ND},
-        {ui->edtDm, &s.Dm},         {ui->edtPA, &s.PA},         {ui->edtP, &s.P},
-        {ui->edtZ, &s.Z},           {ui->edtRROt, &s.RROt},     {ui->edtRRDo, &s.RRDo},
-        {ui->edtMesto1, &s.mesto1}, {ui->edtMesto2, &s.mesto2}, {ui->edtMesto3, &s.mesto3}};
-    for (const auto& [edit, value] : edits)
-        edit->setText(*value);
-    const std::pair<QComboBox*, const QString*> numberCombos[] = {
-        {ui->cbbUVPlane, &s.UVPlane}, {ui->cbbRRH, &s.RRH},   {ui->cbbRRW, &s.RRW},
-        {ui->cbbRRD, &s.RRD},         {ui->cbbRRL, &s.RRL},   {ui->cbbPlnZU, &s.PlnZU},
-        {ui->cbbPlnL, &s.PlnL},       {ui->cbbPlnT, &s.PlnT}, {ui->cbbPlnR, &s.PlnR}};
-    for (const auto& [combo, value] : numberCombos) {
-        const QSignalBlocker blocker(combo);
-        combo->setCurrentIndex(-1);
-        combo->setEditText(*value);
+    const std::span<const ToolField> fields = ToolFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].text)
+            ShowFieldText(FFieldControls[i], s.*fields[i].text);
+        else if (fields[i].lines)
+            ShowFieldLines(FFieldControls[i], s.*fields[i].lines);
     }
-    const std::pair<QComboBox*, const QString*> listCombos[] = {
-        {ui->cbbRezba, &s.Rezba}, {ui->cbbStorona, &s.Storona}, {ui->cbbRLN, &s.RLN},
-        {ui->cbbPlnF, &s.PlnF},   {ui->cbbPlnSL, &s.PlnSL},     {ui->cbbSOJ, &s.SOJ},
-        {ui->cbbCDel, &s.CDel},   {ui->cbbMexCif, &s.MexCif}};
-    for (const auto& [combo, value] : listCombos)
-        selectEntry(combo, *value);
-    QRadioButton* const alloyButton = s.alloy == FilterState::Alloy::Hard    ? ui->rbAlloyHard
-                                      : s.alloy == FilterState::Alloy::HSS   ? ui->rbAlloyHSS
-                                      : s.alloy == FilterState::Alloy::Ceram ? ui->rbAlloyCeram
-                                                                             : ui->rbAlloyNet;
+    QRadioButton* const alloyButton = s.alloy == FilterState::Alloy::Hard    ? p->rbAlloyHard
+                                      : s.alloy == FilterState::Alloy::HSS   ? p->rbAlloyHSS
+                                      : s.alloy == FilterState::Alloy::Ceram ? p->rbAlloyCeram
+                                                                             : p->rbAlloyNet;
     ClearControl(alloyButton, true);
-    const std::pair<QCheckBox*, bool> letters[] = {{ui->chkISOP, s.isoP}, {ui->chkISOM, s.isoM},
-                                                   {ui->chkISOK, s.isoK}, {ui->chkISON, s.isoN},
-                                                   {ui->chkISOS, s.isoS}, {ui->chkISOH, s.isoH}};
+    const std::pair<QCheckBox*, bool> letters[] = {{p->chkISOP, s.isoP}, {p->chkISOM, s.isoM},
+                                                   {p->chkISOK, s.isoK}, {p->chkISON, s.isoN},
+                                                   {p->chkISOS, s.isoS}, {p->chkISOH, s.isoH}};
     for (const auto& [box, checked] : letters)
         ClearControl(box, checked);
-    const std::pair<QPlainTextEdit*, const QStringList*> memos[] = {
-        {ui->mmoPlastin, &s.plastin}, {ui->mmoPrimen, &s.primen}, {ui->mmoComment, &s.comment}};
-    for (const auto& [memo, lines] : memos) {
-        const QSignalBlocker blocker(memo);
-        memo->setPlainText(lines->join(QLatin1Char('\n')));
-    }
 }
 
 void TFilterPanel::ClearAll()
@@ -408,31 +377,31 @@ void TFilterPanel::ClearAll()
 
 int TFilterPanel::historySize() const
 {
-    if (c.mniArticleHistori20->isChecked())
+    if (ui->mniArticleHistori20->isChecked())
         return 20;
-    if (c.mniArticleHistori100->isChecked())
+    if (ui->mniArticleHistori100->isChecked())
         return 100;
-    if (c.mniArticleHistori500->isChecked())
+    if (ui->mniArticleHistori500->isChecked())
         return 500;
     return 2000;
 }
 
 void TFilterPanel::ArticleExit()
 {
-    if (!c.mniArticleHistori->isChecked())
+    if (!ui->mniArticleHistori->isChecked())
         return;
-    const QString text = c.cbbArticle->currentText().trimmed();
-    if (text.size() <= 4 || c.cbbArticle->findText(text, Qt::MatchFixedString) >= 0)
+    const QString text = ui->cbbArticle->currentText().trimmed();
+    if (text.size() <= 4 || ui->cbbArticle->findText(text, Qt::MatchFixedString) >= 0)
         return;
-    QStringList items = ComboItems(c.cbbArticle);
+    QStringList items = ComboItems(ui->cbbArticle);
     KeepFirstItems(&items, historySize());
     items.prepend(text);
-    const QSignalBlocker blocker(c.cbbArticle);
-    const QString current = c.cbbArticle->currentText();
-    c.cbbArticle->clear();
-    c.cbbArticle->addItems(items);
-    c.cbbArticle->setCurrentIndex(-1);
-    c.cbbArticle->setEditText(current);
+    const QSignalBlocker blocker(ui->cbbArticle);
+    const QString current = ui->cbbArticle->currentText();
+    ui->cbbArticle->clear();
+    ui->cbbArticle->addItems(items);
+    ui->cbbArticle->setCurrentIndex(-1);
+    ui->cbbArticle->setEditText(current);
 }
 
 void TFilterPanel::ArticleHistoriClick()
@@ -443,20 +412,20 @@ void TFilterPanel::ArticleHistoriClick()
 
 void TFilterPanel::LoadArticleHistory(const QString& fileName)
 {
-    const QSignalBlocker blocker(c.cbbArticle);
-    const QString current = c.cbbArticle->currentText();
-    c.cbbArticle->clear();
-    if (c.mniArticleHistori->isChecked() && QFileInfo::exists(fileName))
-        c.cbbArticle->addItems(LoadListFile(fileName));
-    c.cbbArticle->setCurrentIndex(-1);
-    c.cbbArticle->setEditText(current);
+    const QSignalBlocker blocker(ui->cbbArticle);
+    const QString current = ui->cbbArticle->currentText();
+    ui->cbbArticle->clear();
+    if (ui->mniArticleHistori->isChecked() && QFileInfo::exists(fileName))
+        ui->cbbArticle->addItems(LoadListFile(fileName));
+    ui->cbbArticle->setCurrentIndex(-1);
+    ui->cbbArticle->setEditText(current);
 }
 
 void TFilterPanel::SaveArticleHistory(const QString& fileName) const
 {
-    if (!c.mniArticleHistori->isChecked())
+    if (!ui->mniArticleHistori->isChecked())
         return;
-    SaveListFile(fileName, ComboItems(c.cbbArticle));
+    SaveListFile(fileName, ComboItems(ui->cbbArticle));
 }
 
 namespace
@@ -519,7 +488,7 @@ void TFilterPanel::LoadOperatorList()
          "{2D24F3C7-B7F3-46FD-88A2-99E69EB3C092}",
          "{BF7A3E6D-36CB-4896-B1AC-6EC641EDE43B}",
          "{B7DAEB45-CF04-4EA0-86F6-2901C816603F}"},
-        c.cbbOperator, c.cbbOperatorId);
+        ui->cbbOperator, ui->cbbOperatorId);
 }
 
 void TFilterPanel::LoadKladovshikList()
@@ -531,5 +500,5 @@ void TFilterPanel::LoadKladovshikList()
          "{DAA05396-F574-499B-972A-97D7C9609628}",
          "{278E1235-C9A1-4759-9977-58EF5C5A953A}",
          "{D33F5E05-2C65-4DC9-A520-219D8A27145D}"},
-        c.cbbKladovshik, c.cbbKladovshikId);
+        ui->cbbKladovshik, ui->cbbKladovshikId);
 }

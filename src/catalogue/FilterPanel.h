@@ -1,72 +1,62 @@
 #pragma once
 
 #include "catalogue/FilterState.h"
+#include "catalogue/ToolFields.h"
 
-#include <QObject>
+#include <QList>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QTabWidget;
-class QWidget;
 
 namespace Ui
 {
+class TFilterPanel;
 class TFilterPanels;
-}
-
-// The main window's controls that the filter reads and drives besides its
-// own panels.
-struct FilterControls {
-    QComboBox* cbbArticle = nullptr;
-    QComboBox* cbbTip = nullptr;
-    QAction* mniArticleSplit1 = nullptr;
-    QAction* mniArticleSplit2 = nullptr;
-    QAction* mniArticleSplit3 = nullptr;
-    QAction* mniArticleHistori = nullptr;
-    QAction* mniArticleHistori20 = nullptr;
-    QAction* mniArticleHistori100 = nullptr;
-    QAction* mniArticleHistori500 = nullptr;
-    QCheckBox* chkKolvoBolshe0 = nullptr;
-    QCheckBox* chkArhiv = nullptr;
-    QComboBox* cbbOperator = nullptr;
-    QComboBox* cbbOperatorId = nullptr;
-    QComboBox* cbbKladovshik = nullptr;
-    QComboBox* cbbKladovshikId = nullptr;
-    QDateEdit* clndrpckrDateOt = nullptr;
-    QDateEdit* clndrpckrDateDo = nullptr;
-    QWidget* pnlToolAddEdit = nullptr;
-    QWidget* filterArea = nullptr; // holds the panels; hidden while none is shown
-};
+} // namespace Ui
 
 // The filter panel of the catalogue: the article box, the type selector, the
-// 34 filter panels, the stock-page boxes and the movement bar. A user's
-// change ends in filterChanged(); changes made by the program run nothing.
-class TFilterPanel : public QObject
+// 34 filter panels, and the bars the window places on its catalogue page (fast
+// buttons, the stock-page boxes, the movement bar). A user's change ends in
+// filterChanged(); changes made by the program run nothing.
+class TFilterPanel : public QWidget
 {
     Q_OBJECT
 public:
-    TFilterPanel(const FilterControls& controls, QWidget* panelsParent, QObject* parent = nullptr);
+    explicit TFilterPanel(QWidget* parent = nullptr);
     ~TFilterPanel() override;
 
-    // The controls as a value; the page is the catalogue pages' to set.
+    // The bars that stand elsewhere on the catalogue page.
+    QWidget* FastButtonBar() const;
+    QWidget* StockOptionsBar() const;
+    QWidget* MovementBar() const;
+    // The article items of the filter's pop-up menu: separator choice and history.
+    QList<QAction*> ArticleMenuItems() const;
+
+    // The controls as a value; the page and the edit mode are the window's to set.
     FilterState ReadState() const;
+    int TypeIndex() const;
 
     void ClearFilterControls(bool clearArticle, bool resetType);
     void HideFilterPanels(bool clearArticle, bool resetType);
     void ShowFilterPanels(const QString& filters);
     void ShowAllFilters();
-    QStringList ShownPanels() const; // names of the shown panels, top to bottom
 
     // Shows a tool's values in the article box and the panels (the inverse of
     // ReadState for them) as the program does: nothing runs.
     void LoadTool(const FilterState& tool);
     // Puts an article into the box as the program does: nothing runs.
     void SetArticle(const QString& article);
+    // Chooses a type in the selector as the program does: nothing runs.
+    void SetTypeIndex(int index);
+    // Lists archived and empty tools too (while a tool is edited).
+    void ShowArchivedAndEmpty();
+    // Chooses the employee in the movement bar's operator box.
+    void SetOperator(int userId);
+    void ShowFirstFastButtons();
 
     // User commands.
     void TipChange();
@@ -92,12 +82,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QList<QWidget*> fieldControls(const ToolField& field) const; // a choice's buttons
     void connectTriggers();
+    void connectFastButtons();
     void setupControls();
     int historySize() const;
     bool setting(const char* key, bool def) const;
 
-    FilterControls c;
+    std::unique_ptr<Ui::TFilterPanel> ui;
+    std::unique_ptr<Ui::TFilterPanels> p; // the 34 parameter panels
     QWidget* FPanels;
-    std::unique_ptr<Ui::TFilterPanels> ui;
+    std::vector<QWidget*> FFieldControls; // by ToolFields(); none for a choice
 };

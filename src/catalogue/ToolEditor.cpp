@@ -1,7 +1,6 @@
 #include "catalogue/ToolEditor.h"
 
 #include "catalogue/CataloguePages.h"
-#include "catalogue/ClearControl.h"
 #include "catalogue/FilterPanel.h"
 #include "catalogue/ToolRecord.h"
 #include "catalogue/ToolStatements.h"
@@ -14,84 +13,39 @@
 #include "data/Tdm1.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QWidget>
 
-namespace
+TToolEditor::TToolEditor(QWidget& window, TFilterPanel* filter, TCataloguePages* pages, Tdm1* dm,
+                         QObject* parent)
+    : QObject(parent), FFilter(filter), FPages(pages), FDm(dm),
+      pnlToolAddEdit(window.findChild<QWidget*>(QStringLiteral("pnlToolAddEdit"))),
+      btnToolAdd(window.findChild<QAbstractButton*>(QStringLiteral("btnToolAdd"))),
+      btnToolEdit(window.findChild<QAbstractButton*>(QStringLiteral("btnToolEdit"))),
+      btnToolAddEditCancel(window.findChild<QAbstractButton*>(QStringLiteral("btnToolAddEditCancel"))),
+      edtToolId(window.findChild<QLineEdit*>(QStringLiteral("edtToolId")))
 {
-
-const QString kUpdate = QStringLiteral(
-    "UPDATE tools_sklad SET\n"
-    "Article=:pArticle, TipId=:pTipId, D=:pD, FL=:pFL, RL=:pRL, L=:pL, R1=:pR1, ND=:pND, Dm=:pDm, PA=:pPA, "
-    "Rezba=:pRezba, P=:pP, Z=:pZ,\n"
-    "Storona=:pStorona, RLN=:pRLN, UVPlane=:pUVPlane, RRH=:pRRH, RRW=:pRRW, RRD=:pRRD, RRL=:pRRL,\n"
-    "PlnF=:pPlnF, PlnSL=:pPlnSL, PlnZU=:pPlnZU, PlnL=:pPlnL, PlnT=:pPlnT, PlnR=:pPlnR, SOJ=:pSOJ,\n"
-    "RROt=:pRROt, RRDo=:pRRDo, CDel=:pCDel, MexCif=:pMexCif, Alloy=:pAlloy, ISO=:pISO, Plastin=:pPlastin, "
-    "Primen=:pPrimen, Comment=:pComment, Mesto1=:pMesto1, Mesto2=:pMesto2, Mesto3=:pMesto3, "
-    "DateLastUse=NOW(), "
-    "Arhiv=:pArhiv\n"
-    "WHERE ToolId=:pToolId");
-
-// A new tool starts with nothing in stock, no levels and no code.
-const QString kInsert = QStringLiteral(
-    "INSERT INTO tools_sklad (Article, TipId, D, FL, RL, L, R1, ND, Dm, PA, Rezba, P, Z, Storona, RLN, "
-    "UVPlane, RRH, "
-    "RRW, RRD, RRL, PlnF, PlnSL, PlnZU, PlnL, PlnT, PlnR, SOJ, RROt, RRDo, CDel, MexCif, Alloy, ISO, "
-    "Plastin, Primen, "
-    "Comment, Mesto1, Mesto2, Mesto3, QRCode, Kolvo, KolvoNew, KolvoVCehu, KolvoVPeretochke, KolvoVSpisano, "
-    "KolvoRed, KolvoYellow, KolvoGreen, DateLastUse, Arhiv)\n"
-    "VALUES (:pArticle, :pTipId, :pD, :pFL, :pRL, :pL, :pR1, :pND, :pDm, :pPA, :pRezba, :pP, :pZ, :pStorona, "
-    ":pRLN, "
-    ":pUVPlane, :pRRH, :pRRW, :pRRD, :pRRL, :pPlnF, :pPlnSL, :pPlnZU, :pPlnL, :pPlnT, :pPlnR, :pSOJ, :pRROt, "
-    ":pRRDo, "
-    ":pCDel, :pMexCif, :pAlloy, :pISO, :pPlastin, :pPrimen, :pComment, :pMesto1, :pMesto2, :pMesto3, NULL, "
-    "0, 0, 0, "
-    "0, 0, 0, 0, 0, NOW(), :pArhiv)");
-
-void bind(TDbQuery& q, const ToolRecord& r)
-{
-    q.setString(QStringLiteral("pArticle"), r.Article);
-    q.setInteger(QStringLiteral("pTipId"), r.TipId);
-    const std::pair<const char*, const std::optional<double>*> floats[] = {
-        {"pD", &r.D},       {"pFL", &r.FL},           {"pRL", &r.RL},       {"pL", &r.L},
-        {"pR1", &r.R1},     {"pND", &r.ND},           {"pDm", &r.Dm},       {"pPA", &r.PA},
-        {"pP", &r.P},       {"pUVPlane", &r.UVPlane}, {"pRRH", &r.RRH},     {"pRRW", &r.RRW},
-        {"pRRD", &r.RRD},   {"pRRL", &r.RRL},         {"pPlnZU", &r.PlnZU}, {"pPlnL", &r.PlnL},
-        {"pPlnT", &r.PlnT}, {"pPlnR", &r.PlnR},       {"pRROt", &r.RROt},   {"pRRDo", &r.RRDo},
-        {"pCDel", &r.CDel}};
-    for (const auto& [name, value] : floats)
-        q.setFloat(QLatin1String(name), *value);
-    q.setInteger(QStringLiteral("pZ"), r.Z);
-    const std::pair<const char*, const QString*> texts[] = {
-        {"pRezba", &r.Rezba},   {"pStorona", &r.Storona}, {"pRLN", &r.RLN},       {"pPlnF", &r.PlnF},
-        {"pPlnSL", &r.PlnSL},   {"pSOJ", &r.SOJ},         {"pMexCif", &r.MexCif}, {"pAlloy", &r.Alloy},
-        {"pISO", &r.ISO},       {"pPlastin", &r.Plastin}, {"pPrimen", &r.Primen}, {"pComment", &r.Comment},
-        {"pMesto1", &r.Mesto1}, {"pMesto2", &r.Mesto2},   {"pMesto3", &r.Mesto3}};
-    for (const auto& [name, value] : texts)
-        q.setString(QLatin1String(name), *value);
-    q.setBoolean(QStringLiteral("pArhiv"), false);
-}
-
-} // namespace
-
-TToolEditor::TToolEditor(const ToolEditorControls& controls, TFilterPanel* filter, TCataloguePages* pages,
-                         Tdm1* dm, QObject* parent)
-    : QObject(parent), c(controls), FFilter(filter), FPages(pages), FDm(dm)
-{
-    connect(c.btnToolAdd, &QAbstractButton::clicked, this, [this] { Save(true); });
-    connect(c.btnToolEdit, &QAbstractButton::clicked, this, [this] { Save(false); });
-    connect(c.btnToolAddEditCancel, &QAbstractButton::clicked, this, &TToolEditor::Cancel);
+    btnToolAdd->setIcon(window.style()->standardIcon(QStyle::SP_DialogSaveButton));
+    btnToolEdit->setIcon(window.style()->standardIcon(QStyle::SP_DialogApplyButton));
+    btnToolAddEditCancel->setIcon(window.style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(btnToolAdd, &QAbstractButton::clicked, this, [this] { Save(true); });
+    connect(btnToolEdit, &QAbstractButton::clicked, this, [this] { Save(false); });
+    connect(btnToolAddEditCancel, &QAbstractButton::clicked, this, &TToolEditor::Cancel);
 }
 
 void TToolEditor::enterEditMode(bool add)
 {
-    c.btnToolAdd->setVisible(add);
-    c.btnToolEdit->setVisible(!add);
-    c.pnlToolAddEdit->show();
+    btnToolAdd->setVisible(add);
+    btnToolEdit->setVisible(!add);
+    pnlToolAddEdit->show();
     // Archived and empty tools are listed too while editing.
-    ClearControl(c.chkKolvoBolshe0, false);
-    ClearControl(c.chkArhiv, true);
+    FFilter->ShowArchivedAndEmpty();
+}
+
+bool TToolEditor::Editing() const
+{
+    return !pnlToolAddEdit->isHidden();
 }
 
 void TToolEditor::StartAdding()
@@ -119,13 +73,13 @@ void TToolEditor::StartCopy()
     if (!stock.active() || stock.recNo() < 0)
         return;
     StartChanging();
-    c.btnToolAdd->show();
-    c.btnToolEdit->hide();
+    btnToolAdd->show();
+    btnToolEdit->hide();
 }
 
 void TToolEditor::Cancel()
 {
-    c.pnlToolAddEdit->hide();
+    pnlToolAddEdit->hide();
 }
 
 void TToolEditor::Save(bool add)
@@ -134,7 +88,7 @@ void TToolEditor::Save(bool add)
     const qint64 toolId = SaveTool(add);
     if (toolId <= 0)
         return;
-    c.pnlToolAddEdit->hide();
+    pnlToolAddEdit->hide();
     // The filter finds the saved tool only by the article as it was stored.
     FFilter->SetArticle(storedArticle);
     emit queryRequested();
@@ -158,13 +112,10 @@ void TToolEditor::LoadToolIntoFilter(qint64 toolId)
         }
         const int typeIndex =
             Config ? Config->ItemIndexByTipId.value(q.asString(QStringLiteral("TipId"))).toInt() : 0;
-        {
-            const QSignalBlocker blocker(c.cbbTip);
-            c.cbbTip->setCurrentIndex(typeIndex);
-        }
+        FFilter->SetTypeIndex(typeIndex);
         if (Config)
             FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(typeIndex));
-        c.edtToolId->setText(QString::number(toolId));
+        edtToolId->setText(QString::number(toolId));
         FFilter->LoadTool(ToolStateFromRow(q));
         q.close();
     } catch (...) {
@@ -177,8 +128,8 @@ qint64 TToolEditor::SaveTool(bool add)
 {
     const FilterState state = FFilter->ReadState();
     const ToolRecord record = ToolRecordFrom(state);
-    const qint64 toolId = c.edtToolId->text().trimmed().toLongLong();
-    const int typeIndex = c.cbbTip->currentIndex();
+    const qint64 toolId = edtToolId->text().trimmed().toLongLong();
+    const int typeIndex = FFilter->TypeIndex();
     if (record.Article.size() < 3 || typeIndex <= 0) {
         ShowMessage(
             Msg(QStringLiteral("Артикул минимум 3 символа.\r\nУкажите тип инструмента."),
@@ -238,14 +189,14 @@ qint64 TToolEditor::SaveTool(bool add)
         }
     }
     if (!AskYesNo(question)) {
-        c.pnlToolAddEdit->hide();
+        pnlToolAddEdit->hide();
         return 0;
     }
     TDbQuery& command = FDm->fdc1;
     try {
         command.close();
-        command.setSql(add ? kInsert : kUpdate);
-        bind(command, record);
+        command.setSql(add ? ToolInsertSql() : ToolUpdateSql());
+        BindTool(command, record);
         if (!add)
             command.setInteger(QStringLiteral("pToolId"), toolId);
         command.execSql();

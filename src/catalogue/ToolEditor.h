@@ -7,26 +7,11 @@
 #include <functional>
 
 class QAbstractButton;
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QWidget;
 class TCataloguePages;
 class TFilterPanel;
 class Tdm1;
-
-// The main window's controls the editor works with.
-struct ToolEditorControls {
-    QWidget* pnlToolAddEdit = nullptr;
-    QAbstractButton* btnToolAdd = nullptr;
-    QAbstractButton* btnToolEdit = nullptr;
-    QAbstractButton* btnToolAddEditCancel = nullptr;
-    QLineEdit* edtToolId = nullptr;
-    QComboBox* cbbArticle = nullptr;
-    QComboBox* cbbTip = nullptr;
-    QCheckBox* chkKolvoBolshe0 = nullptr;
-    QCheckBox* chkArhiv = nullptr;
-};
 
 // Adding, copying, changing and deleting tools, with the filter panel as the
 // input form while the edit bar is shown.
@@ -34,8 +19,12 @@ class TToolEditor : public QObject
 {
     Q_OBJECT
 public:
-    TToolEditor(const ToolEditorControls& controls, TFilterPanel* filter, TCataloguePages* pages, Tdm1* dm,
+    // Finds its bar and the tool id box by name under the window.
+    TToolEditor(QWidget& window, TFilterPanel* filter, TCataloguePages* pages, Tdm1* dm,
                 QObject* parent = nullptr);
+
+    // The edit bar is shown: the catalogue lists archived and empty tools too.
+    bool Editing() const;
 
     void StartAdding();
     void StartChanging();
@@ -56,8 +45,12 @@ signals:
 private:
     void enterEditMode(bool add);
 
-    ToolEditorControls c;
     TFilterPanel* FFilter;
     TCataloguePages* FPages;
     Tdm1* FDm;
+    QWidget* pnlToolAddEdit;
+    QAbstractButton* btnToolAdd;
+    QAbstractButton* btnToolEdit;
+    QAbstractButton* btnToolAddEditCancel;
+    QLineEdit* edtToolId;
 };

@@ -20,8 +20,6 @@ public:
     explicit TToolInfoPanel(QWidget* parent = nullptr);
     ~TToolInfoPanel() override;
 
-    Ui::TToolInfoPanel* form() const { return ui.get(); }
-
     // Fills the panel from the query's current row (cleared first).
     void ShowToolInfo(const TDbQuery* query);
     void ClearToolInfo();

@@ -1,9 +1,11 @@
 #include "catalogue/ToolRecord.h"
 
+#include "catalogue/ToolFields.h"
 #include "core/StorableText.h"
 #include "core/TextCut.h"
 #include "data/DbQuery.h"
 
+#include <array>
 #include <cmath>
 
 std::optional<double> FloatOrNull(const QString& text)
@@ -26,67 +28,106 @@ std::optional<qint64> IntegerOrNull(const QString& text)
     return ok ? value : 0;
 }
 
+namespace
+{
+
+QString alloyCode(FilterState::Alloy alloy)
+{
+    switch (alloy) {
+    case FilterState::Alloy::Hard:
+        return QStringLiteral("Hard");
+    case FilterState::Alloy::HSS:
+        return QStringLiteral("HSS");
+    case FilterState::Alloy::Ceram:
+        return QStringLiteral("Ceram");
+    case FilterState::Alloy::Net:
+        break;
+    }
+    return QString();
+}
+
+FilterState::Alloy alloyOf(const QString& code)
+{
+    return code == QLatin1String("Hard")    ? FilterState::Alloy::Hard
+           : code == QLatin1String("HSS")   ? FilterState::Alloy::HSS
+           : code == QLatin1String("Ceram") ? FilterState::Alloy::Ceram
+                                            : FilterState::Alloy::Net;
+}
+
+// The material boxes with the letters they stand for, in stored order.
+std::array<std::pair<bool FilterState::*, char>, 6> isoLetters()
+{
+    return {{{&FilterState::isoP, 'P'},
+             {&FilterState::isoM, 'M'},
+             {&FilterState::isoK, 'K'},
+             {&FilterState::isoN, 'N'},
+             {&FilterState::isoS, 'S'},
+             {&FilterState::isoH, 'H'}}};
+}
+
+bool isAlloy(const ToolField& field)
+{
+    return QLatin1String(field.column) == QLatin1String("Alloy");
+}
+
+QVariant optionalValue(const auto& value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVariant storedValue(const FilterState& s, const ToolField& field)
+{
+    switch (field.kind) {
+    case FieldKind::Decimal:
+        return optionalValue(FloatOrNull(s.*field.text));
+    case FieldKind::Integer:
+        return optionalValue(IntegerOrNull(s.*field.text));
+    case FieldKind::List:
+        return StorableText(s.*field.text);
+    case FieldKind::Text:
+        return StorableText(s.*field.text).trimmed();
+    case FieldKind::Memo:
+        return StorableText((s.*field.lines).join(QLatin1Char('\n'))).trimmed();
+    case FieldKind::Choice:
+        break;
+    }
+    if (isAlloy(field))
+        return alloyCode(s.alloy);
+    QString letters;
+    for (const auto& [box, letter] : isoLetters())
+        if (s.*box)
+            letters += QLatin1Char(letter);
+    return letters;
+}
+
+int fieldIndex(QStringView column)
+{
+    const std::span<const ToolField> fields = ToolFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (QLatin1String(fields[i].column) == column)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+QVariant ToolRecord::value(QStringView column) const
+{
+    return values.value(fieldIndex(column));
+}
+
 ToolRecord ToolRecordFrom(const FilterState& s)
 {
     ToolRecord r;
     r.Article = CutAtCharacter(StorableText(s.article).trimmed(), 100);
     r.TipId = s.tipId.trimmed().toLongLong();
-    r.D = FloatOrNull(s.D);
-    r.FL = FloatOrNull(s.FL);
+    for (const ToolField& field : ToolFields())
+        r.values.append(storedValue(s, field));
     // The reduced neck is never shorter than the cutting length.
-    const std::optional<double> rl = FloatOrNull(s.RL);
-    if (r.FL || rl)
-        r.RL = std::max(r.FL.value_or(0), rl.value_or(0));
-    r.L = FloatOrNull(s.L);
-    r.R1 = FloatOrNull(s.R1);
-    r.ND = FloatOrNull(s.ND);
-    r.Dm = FloatOrNull(s.Dm);
-    r.PA = FloatOrNull(s.PA);
-    r.P = FloatOrNull(s.P);
-    r.Z = IntegerOrNull(s.Z);
-    r.Rezba = StorableText(s.Rezba);
-    r.Storona = StorableText(s.Storona);
-    r.RLN = StorableText(s.RLN);
-    r.UVPlane = FloatOrNull(s.UVPlane);
-    r.RRH = FloatOrNull(s.RRH);
-    r.RRW = FloatOrNull(s.RRW);
-    r.RRD = FloatOrNull(s.RRD);
-    r.RRL = FloatOrNull(s.RRL);
-    r.PlnF = StorableText(s.PlnF);
-    r.PlnSL = StorableText(s.PlnSL);
-    r.PlnZU = FloatOrNull(s.PlnZU);
-    r.PlnL = FloatOrNull(s.PlnL);
-    r.PlnT = FloatOrNull(s.PlnT);
-    r.PlnR = FloatOrNull(s.PlnR);
-    r.SOJ = StorableText(s.SOJ);
-    r.RROt = FloatOrNull(s.RROt);
-    r.RRDo = FloatOrNull(s.RRDo);
-    r.CDel = FloatOrNull(s.CDel);
-    r.MexCif = StorableText(s.MexCif);
-    switch (s.alloy) {
-    case FilterState::Alloy::Hard:
-        r.Alloy = QStringLiteral("Hard");
-        break;
-    case FilterState::Alloy::HSS:
-        r.Alloy = QStringLiteral("HSS");
-        break;
-    case FilterState::Alloy::Ceram:
-        r.Alloy = QStringLiteral("Ceram");
-        break;
-    case FilterState::Alloy::Net:
-        break;
-    }
-    const std::pair<bool, char> letters[] = {{s.isoP, 'P'}, {s.isoM, 'M'}, {s.isoK, 'K'},
-                                             {s.isoN, 'N'}, {s.isoS, 'S'}, {s.isoH, 'H'}};
-    for (const auto& [checked, letter] : letters)
-        if (checked)
-            r.ISO += QLatin1Char(letter);
-    r.Plastin = StorableText(s.plastin.join(QLatin1Char('\n'))).trimmed();
-    r.Primen = StorableText(s.primen.join(QLatin1Char('\n'))).trimmed();
-    r.Comment = StorableText(s.comment.join(QLatin1Char('\n'))).trimmed();
-    r.Mesto1 = StorableText(s.mesto1).trimmed();
-    r.Mesto2 = StorableText(s.mesto2).trimmed();
-    r.Mesto3 = StorableText(s.mesto3).trimmed();
+    const QVariant fl = r.value(u"FL");
+    QVariant& rl = r.values[fieldIndex(u"RL")];
+    if (!fl.isNull() || !rl.isNull())
+        rl = std::max(fl.toDouble(), rl.toDouble());
     return r;
 }
 
@@ -96,30 +137,16 @@ FilterState ToolStateFromRow(const TDbQuery& row)
     FilterState s;
     s.article = text("Article");
     s.tipId = text("TipId");
-    QString* const fields[] = {&s.D,      &s.FL,     &s.RL,      &s.L,       &s.R1,   &s.ND,    &s.Dm,
-                               &s.PA,     &s.P,      &s.Z,       &s.UVPlane, &s.RRH,  &s.RRW,   &s.RRD,
-                               &s.RRL,    &s.PlnZU,  &s.PlnL,    &s.PlnT,    &s.PlnR, &s.RROt,  &s.RRDo,
-                               &s.CDel,   &s.Rezba,  &s.Storona, &s.RLN,     &s.PlnF, &s.PlnSL, &s.SOJ,
-                               &s.MexCif, &s.mesto1, &s.mesto2,  &s.mesto3};
-    const char* const names[] = {"D",    "FL",   "RL",      "L",    "R1",     "ND",     "Dm",     "PA",
-                                 "P",    "Z",    "UVPlane", "RRH",  "RRW",    "RRD",    "RRL",    "PlnZU",
-                                 "PlnL", "PlnT", "PlnR",    "RROt", "RRDo",   "CDel",   "Rezba",  "Storona",
-                                 "RLN",  "PlnF", "PlnSL",   "SOJ",  "MexCif", "Mesto1", "Mesto2", "Mesto3"};
-    static_assert(std::size(fields) == std::size(names));
-    for (std::size_t i = 0; i < std::size(fields); ++i)
-        *fields[i] = text(names[i]);
-    const QString alloy = text("Alloy");
-    s.alloy = alloy == QLatin1String("Hard")    ? FilterState::Alloy::Hard
-              : alloy == QLatin1String("HSS")   ? FilterState::Alloy::HSS
-              : alloy == QLatin1String("Ceram") ? FilterState::Alloy::Ceram
-                                                : FilterState::Alloy::Net;
-    const QString iso = text("ISO");
-    const std::pair<bool*, char> letters[] = {{&s.isoP, 'P'}, {&s.isoM, 'M'}, {&s.isoK, 'K'},
-                                              {&s.isoN, 'N'}, {&s.isoS, 'S'}, {&s.isoH, 'H'}};
-    for (const auto& [box, letter] : letters)
-        *box = iso.contains(QLatin1Char(letter), Qt::CaseSensitive);
-    s.plastin = text("Plastin").split(QLatin1Char('\n'));
-    s.primen = text("Primen").split(QLatin1Char('\n'));
-    s.comment = text("Comment").split(QLatin1Char('\n'));
+    for (const ToolField& field : ToolFields()) {
+        if (field.text)
+            s.*field.text = text(field.column);
+        else if (field.lines)
+            s.*field.lines = text(field.column).split(QLatin1Char('\n'));
+        else if (isAlloy(field))
+            s.alloy = alloyOf(text(field.column));
+        else
+            for (const auto& [box, letter] : isoLetters())
+                s.*box = text(field.column).contains(QLatin1Char(letter), Qt::CaseSensitive);
+    }
     return s;
 }

@@ -2,7 +2,9 @@
 
 #include "catalogue/FilterState.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -11,17 +13,11 @@
 struct ToolRecord {
     QString Article; // trimmed, at most 100 characters
     qint64 TipId = 0;
-    std::optional<double> D, FL, RL, L, R1, ND, Dm, PA, P;
-    std::optional<qint64> Z;
-    QString Rezba, Storona, RLN;
-    std::optional<double> UVPlane, RRH, RRW, RRD, RRL;
-    QString PlnF, PlnSL;
-    std::optional<double> PlnZU, PlnL, PlnT, PlnR;
-    QString SOJ;
-    std::optional<double> RROt, RRDo, CDel;
-    QString MexCif, Alloy, ISO;
-    QString Plastin, Primen, Comment;
-    QString Mesto1, Mesto2, Mesto3;
+    // One value per ToolFields() entry, in its order: a double or an integer
+    // for a number (null when blank), the text to store otherwise.
+    QList<QVariant> values;
+
+    QVariant value(QStringView column) const;
 };
 
 ToolRecord ToolRecordFrom(const FilterState& state);

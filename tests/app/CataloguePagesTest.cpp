@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -28,8 +29,8 @@ protected:
         createDatabase(300);
         makeWindow();
         InitConfig(*Config, *dm1);
-        ui().cbbTip->addItems(Config->TipByItemIndex);
-        ui().pnlMain->show();
+        named<QComboBox>("cbbTip")->addItems(Config->TipByItemIndex);
+        named<QWidget>("pnlMain")->show();
         window->show();
     }
     TCataloguePages* pages() { return window->cataloguePages(); }
@@ -37,10 +38,10 @@ protected:
     QStringList visibleTitles()
     {
         QStringList titles;
-        QHeaderView* header = ui().dbgrdhTools->horizontalHeader();
+        QHeaderView* header = named<QTableView>("dbgrdhTools")->horizontalHeader();
         for (int visual = 0; visual < header->count(); ++visual) {
             const int logical = header->logicalIndex(visual);
-            if (!ui().dbgrdhTools->isColumnHidden(logical))
+            if (!named<QTableView>("dbgrdhTools")->isColumnHidden(logical))
                 titles << model()->headerData(logical, Qt::Horizontal).toString();
         }
         return titles;
@@ -58,15 +59,17 @@ TEST_F(CataloguePagesTest, ColumnsFollowTheFieldListAndMissingFieldsLeaveGaps)
     QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     pages()->pgcToolsChange();
     model()->cycleSort(model()->columnOf(QStringLiteral("Article")));
-    SetupGridColumns(ui().dbgrdhTools, model(),
+    SetupGridColumns(named<QTableView>("dbgrdhTools"), model(),
                      QStringLiteral("Kolvo=Всего,NoSuchField=Нет,Article=Артикул,D=Диаметр"));
     EXPECT_EQ(visibleTitles(), (QStringList{"Всего", "Артикул", "Диаметр"}));
     for (const char* field : {"Kolvo", "Article", "D"}) {
-        const int width = ui().dbgrdhTools->columnWidth(model()->columnOf(QLatin1String(field)));
+        const int width =
+            named<QTableView>("dbgrdhTools")->columnWidth(model()->columnOf(QLatin1String(field)));
         EXPECT_GE(width, 40) << field;
         EXPECT_LE(width, 412) << field;
     }
-    EXPECT_TRUE(ui().dbgrdhTools->isColumnHidden(model()->columnOf(QStringLiteral("ToolId"))));
+    EXPECT_TRUE(
+        named<QTableView>("dbgrdhTools")->isColumnHidden(model()->columnOf(QStringLiteral("ToolId"))));
     EXPECT_EQ(warnings.list(), QStringList()); // the model tester found nothing
 }
 
@@ -97,7 +100,7 @@ TEST_F(CataloguePagesTest, PurchaseQuantitiesAreColouredByTheirFlags)
 {
     exec(QStringLiteral("INSERT INTO tools_zakupka (ToolId, FlagRed, FlagYellow, KolvoKupit) VALUES "
                         "(1, TRUE, TRUE, 5), (2, FALSE, TRUE, 3), (3, FALSE, FALSE, 1)"));
-    ui().pgcTools->setCurrentWidget(ui().tsZakupka);
+    named<QTabWidget>("pgcTools")->setCurrentWidget(named<QWidget>("tsZakupka"));
     ASSERT_EQ(model()->rowCount(), 3);
     const int kupit = model()->columnOf(QStringLiteral("KolvoKupit"));
     QMap<qint64, QVariant> colours;
@@ -113,18 +116,18 @@ TEST_F(CataloguePagesTest, PurchaseQuantitiesAreColouredByTheirFlags)
 
 TEST_F(CataloguePagesTest, PageSwitchMovesGridAndBarAndThePurchasePageResetsTheFilter)
 {
-    ui().pgcTools->setCurrentWidget(ui().tsPeretochka);
-    EXPECT_EQ(ui().pnlDBGridTools->parentWidget(), ui().tsPeretochka);
-    EXPECT_EQ(ui().pnlOperKlad->parentWidget(), ui().tsPeretochka);
+    named<QTabWidget>("pgcTools")->setCurrentWidget(named<QWidget>("tsPeretochka"));
+    EXPECT_EQ(named<QWidget>("pnlDBGridTools")->parentWidget(), named<QWidget>("tsPeretochka"));
+    EXPECT_EQ(named<QWidget>("pnlOperKlad")->parentWidget(), named<QWidget>("tsPeretochka"));
 
-    ui().cbbTip->setCurrentIndex(1);
-    window->filterPanel()->ShowFilterPanels(QStringLiteral("D"));
-    window->filterPanel()->SetArticle(QStringLiteral("KV"));
-    ui().pgcTools->setCurrentWidget(ui().tsZakupka);
-    EXPECT_EQ(ui().pnlDBGridTools->parentWidget(), ui().tsZakupka);
-    EXPECT_EQ(ui().cbbArticle->currentText(), QString());
-    EXPECT_EQ(ui().cbbTip->currentIndex(), 0);
-    EXPECT_TRUE(window->filterPanel()->ShownPanels().isEmpty());
+    named<QComboBox>("cbbTip")->setCurrentIndex(1);
+    filter()->ShowFilterPanels(QStringLiteral("D"));
+    filter()->SetArticle(QStringLiteral("KV"));
+    named<QTabWidget>("pgcTools")->setCurrentWidget(named<QWidget>("tsZakupka"));
+    EXPECT_EQ(named<QWidget>("pnlDBGridTools")->parentWidget(), named<QWidget>("tsZakupka"));
+    EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), QString());
+    EXPECT_EQ(named<QComboBox>("cbbTip")->currentIndex(), 0);
+    EXPECT_TRUE(shownPanels().isEmpty());
     EXPECT_TRUE(dm1->fdqZakupkaByFilter.active());
 }
 
@@ -132,15 +135,15 @@ TEST_F(CataloguePagesTest, FindPutsTheArticleOnTheTargetPage)
 {
     exec(QStringLiteral(
         "UPDATE tools_sklad SET Article='12-345' WHERE ToolId=(SELECT ToolId FROM tools_vidano LIMIT 1)"));
-    window->filterPanel()->SetArticle(QStringLiteral("12-345"));
+    filter()->SetArticle(QStringLiteral("12-345"));
     pages()->pgcToolsChange();
     ASSERT_EQ(model()->rowCount(), 1);
     pages()->FindOn(CatalogPage::Vidano);
-    EXPECT_EQ(ui().pgcTools->currentWidget(), ui().tsVidano);
-    EXPECT_EQ(ui().cbbArticle->currentText(), QStringLiteral("12-345"));
+    EXPECT_EQ(named<QTabWidget>("pgcTools")->currentWidget(), named<QWidget>("tsVidano"));
+    EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), QStringLiteral("12-345"));
     ASSERT_GT(model()->rowCount(), 0);
     EXPECT_EQ(dm1->fdqVidanoByFilter.asString(QStringLiteral("Article")), QStringLiteral("12-345"));
-    EXPECT_FALSE(pages()->toolInfo()->form()->mmoToolInfo->toPlainText().isEmpty());
+    EXPECT_FALSE(named<QPlainTextEdit>("mmoToolInfo")->toPlainText().isEmpty());
 }
 
 TEST_F(CataloguePagesTest, DoubleClickOpensThePageDialogEvenWithoutMenus)
@@ -149,10 +152,10 @@ TEST_F(CataloguePagesTest, DoubleClickOpensThePageDialogEvenWithoutMenus)
     pages()->SetDoubleClickAction(CatalogPage::Sklad, [&] { ++opened; });
     pages()->SetMenusAllowed(false);
     pages()->pgcToolsChange();
-    const QRect cell =
-        ui().dbgrdhTools->visualRect(model()->index(1, model()->columnOf(QStringLiteral("Article"))));
-    QTest::mousePress(ui().dbgrdhTools->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(ui().dbgrdhTools->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = named<QTableView>("dbgrdhTools")
+                           ->visualRect(model()->index(1, model()->columnOf(QStringLiteral("Article"))));
+    QTest::mousePress(named<QTableView>("dbgrdhTools")->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(named<QTableView>("dbgrdhTools")->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(dm1->fdqSkladByFilter.recNo(), model()->recordAt(1));
 }
@@ -175,15 +178,14 @@ TEST_F(CataloguePagesTest, InformationLinesPutMovementFieldsFirstAndSkipNulls)
 
 TEST_F(CataloguePagesTest, QuantityRowsAndViewFollowTheMenu)
 {
-    TToolInfoPanel* info = pages()->toolInfo();
-    ui().mniKolvoNew->trigger();
-    EXPECT_EQ(info->form()->pnlKolvoInfo->height(), 107);
-    EXPECT_TRUE(info->form()->pnlKolvoVCehuRow->isHidden());
-    ui().mniKolvoVPeretochke->trigger();
-    EXPECT_EQ(info->form()->pnlKolvoInfo->height(), 177);
-    ui().mniToolInfoViewTable->trigger();
-    EXPECT_TRUE(info->form()->mmoToolInfo->isHidden());
-    EXPECT_FALSE(info->form()->lstToolInfo->isHidden());
+    named<QAction>("mniKolvoNew")->trigger();
+    EXPECT_EQ(named<QWidget>("pnlKolvoInfo")->height(), 107);
+    EXPECT_TRUE(named<QWidget>("pnlKolvoVCehuRow")->isHidden());
+    named<QAction>("mniKolvoVPeretochke")->trigger();
+    EXPECT_EQ(named<QWidget>("pnlKolvoInfo")->height(), 177);
+    named<QAction>("mniToolInfoViewTable")->trigger();
+    EXPECT_TRUE(named<QWidget>("mmoToolInfo")->isHidden());
+    EXPECT_FALSE(named<QWidget>("lstToolInfo")->isHidden());
     EXPECT_FALSE(ini().readBool(QStringLiteral("Settings"), QStringLiteral("ToolInfoViewText"), true));
 }
 

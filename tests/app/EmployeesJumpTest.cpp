@@ -29,8 +29,9 @@ TEST_F(EmployeesJumpTest, RefusedDeleteShowsTheEmployeesIssuedTools)
 
     EXPECT_EQ(ui().pgcMain->currentWidget(), ui().tsTools);
     EXPECT_EQ(ui().pgcTools->currentWidget(), ui().tsVidano);
-    ASSERT_GT(ui().cbbOperator->currentIndex(), 0);
-    EXPECT_EQ(ui().cbbOperatorId->itemText(ui().cbbOperator->currentIndex()), QString::number(operatorId));
+    ASSERT_GT(named<QComboBox>("cbbOperator")->currentIndex(), 0);
+    EXPECT_EQ(named<QComboBox>("cbbOperatorId")->itemText(named<QComboBox>("cbbOperator")->currentIndex()),
+              QString::number(operatorId));
     ASSERT_GT(dm1->fdqVidanoByFilter.recordCount(), 0);
     for (int i = 0; i < dm1->fdqVidanoByFilter.recordCount(); ++i) {
         dm1->fdqVidanoByFilter.moveTo(i);

@@ -30,13 +30,13 @@ protected:
 TEST_F(MainOptionsTest, FreshFileGetsDefaultsAndTheBarCodeKeys)
 {
     window->LoadMainOptions();
-    EXPECT_TRUE(ui().mniArticleSplit1->isChecked());
-    EXPECT_TRUE(ui().mniArticleHistori2000->isChecked());
-    EXPECT_TRUE(ui().mniArticleHistori->isChecked());
+    EXPECT_TRUE(named<QAction>("mniArticleSplit1")->isChecked());
+    EXPECT_TRUE(named<QAction>("mniArticleHistori2000")->isChecked());
+    EXPECT_TRUE(named<QAction>("mniArticleHistori")->isChecked());
     EXPECT_TRUE(ui().mniKolvoVSpisano->isChecked());
     EXPECT_TRUE(ui().mniSerchWebScanAutoOff->isChecked());
     EXPECT_FALSE(ui().mniSerchWebScan->isChecked());
-    EXPECT_TRUE(ui().btnSerchWebScan->isHidden());
+    EXPECT_TRUE(named<QToolButton>("btnSerchWebScan")->isHidden());
     EXPECT_TRUE(flag("ClearArticleFastBtnPress"));
     EXPECT_TRUE(has("ClearArticleTipChange"));
     EXPECT_TRUE(flag("ToolInfoViewText"));
@@ -48,13 +48,13 @@ TEST_F(MainOptionsTest, FreshFileGetsDefaultsAndTheBarCodeKeys)
 TEST_F(MainOptionsTest, RadioChoicesRoundTripAndUncheckedKeysAreDeleted)
 {
     window->LoadMainOptions();
-    ui().mniArticleSplit2->setChecked(true);
-    ui().mniArticleHistori100->setChecked(true);
+    named<QAction>("mniArticleSplit2")->setChecked(true);
+    named<QAction>("mniArticleHistori100")->setChecked(true);
     ui().mniKolvoVCehu->setChecked(true);
     ui().mniSerchWebScanAutoOff->setChecked(false);
     ui().mniSerchMobScan->setChecked(true);
-    ui().chkKolvoBolshe0->setChecked(true);
-    ui().cbbArticle->addItems({QStringLiteral("GM-12"), QStringLiteral("Фреза 10")});
+    named<QCheckBox>("chkKolvoBolshe0")->setChecked(true);
+    named<QComboBox>("cbbArticle")->addItems({QStringLiteral("GM-12"), QStringLiteral("Фреза 10")});
     window->SaveMainOptions();
 
     EXPECT_TRUE(flag("ArticleSplit2"));
@@ -70,13 +70,13 @@ TEST_F(MainOptionsTest, RadioChoicesRoundTripAndUncheckedKeysAreDeleted)
     window.reset();
     makeWindow();
     window->LoadMainOptions();
-    EXPECT_TRUE(ui().mniArticleSplit2->isChecked());
-    EXPECT_TRUE(ui().mniArticleHistori100->isChecked());
+    EXPECT_TRUE(named<QAction>("mniArticleSplit2")->isChecked());
+    EXPECT_TRUE(named<QAction>("mniArticleHistori100")->isChecked());
     EXPECT_TRUE(ui().mniKolvoVCehu->isChecked());
     EXPECT_FALSE(ui().mniSerchWebScanAutoOff->isChecked());
     EXPECT_TRUE(ui().mniSerchMobScan->isChecked());
-    EXPECT_TRUE(ui().chkKolvoBolshe0->isChecked());
-    EXPECT_EQ(ui().cbbArticle->count(), 2);
+    EXPECT_TRUE(named<QCheckBox>("chkKolvoBolshe0")->isChecked());
+    EXPECT_EQ(named<QComboBox>("cbbArticle")->count(), 2);
 }
 
 TEST_F(MainOptionsTest, LastTrueKeyOfARadioGroupDecidesAndNoneTrueKeepsTheChoice)
@@ -84,10 +84,10 @@ TEST_F(MainOptionsTest, LastTrueKeyOfARadioGroupDecidesAndNoneTrueKeepsTheChoice
     ini().writeBool(QStringLiteral("Settings"), QStringLiteral("ArticleSplit1"), true);
     ini().writeBool(QStringLiteral("Settings"), QStringLiteral("ArticleSplit3"), true);
     ini().writeBool(QStringLiteral("Settings"), QStringLiteral("ArticleHistori2000"), false);
-    ui().mniArticleHistori500->setChecked(true);
+    named<QAction>("mniArticleHistori500")->setChecked(true);
     window->LoadMainOptions();
-    EXPECT_TRUE(ui().mniArticleSplit3->isChecked());
-    EXPECT_TRUE(ui().mniArticleHistori500->isChecked());
+    EXPECT_TRUE(named<QAction>("mniArticleSplit3")->isChecked());
+    EXPECT_TRUE(named<QAction>("mniArticleHistori500")->isChecked());
 }
 
 TEST_F(MainOptionsTest, HistoryOffClearsTheArticleBoxAndKolvoBolshe0UnchecksArchive)
@@ -95,11 +95,11 @@ TEST_F(MainOptionsTest, HistoryOffClearsTheArticleBoxAndKolvoBolshe0UnchecksArch
     SaveListFile(Config->ArticleFileName(), {QStringLiteral("A-1")});
     ini().writeBool(QStringLiteral("Settings"), QStringLiteral("ArticleHistori"), false);
     ini().writeBool(QStringLiteral("Settings"), QStringLiteral("KolvoBolshe0"), true);
-    ui().cbbArticle->addItem(QStringLiteral("old"));
-    ui().chkArhiv->setChecked(true);
+    named<QComboBox>("cbbArticle")->addItem(QStringLiteral("old"));
+    named<QCheckBox>("chkArhiv")->setChecked(true);
     window->LoadMainOptions();
-    EXPECT_EQ(ui().cbbArticle->count(), 0);
-    EXPECT_FALSE(ui().chkArhiv->isChecked());
+    EXPECT_EQ(named<QComboBox>("cbbArticle")->count(), 0);
+    EXPECT_FALSE(named<QCheckBox>("chkArhiv")->isChecked());
 }
 
 TEST_F(MainOptionsTest, ClosingBeforeAnyLoginKeepsTheStoredOptions)

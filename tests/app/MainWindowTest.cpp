@@ -60,8 +60,8 @@ TEST_F(MainWindowTest, MenusPagesAndPopupsStandAsDesigned)
         mainPages << ui().pgcMain->tabText(i);
     for (int i = 0; i < ui().pgcTools->count(); ++i)
         toolPages << ui().pgcTools->tabText(i);
-    for (int i = 0; i < ui().pgcFastBtn->count(); ++i)
-        fastPages << ui().pgcFastBtn->tabText(i);
+    for (int i = 0; i < named<QTabWidget>("pgcFastBtn")->count(); ++i)
+        fastPages << named<QTabWidget>("pgcFastBtn")->tabText(i);
     EXPECT_EQ(mainPages, (QStringList{"Каталог инструмента", "Сотрудники"}));
     EXPECT_EQ(toolPages, (QStringList{"Склад", "Выдано", "Переточка", "Списано", "Закупка"}));
     EXPECT_EQ(fastPages, (QStringList{"Фрезерный", "Токарный", "Пластины", "Меритель"}));
@@ -85,16 +85,16 @@ TEST_F(MainWindowTest, FastButtonsHaveTooltipsPicturesAndDesignTimeTypes)
 {
     makeWindow();
     int buttons = 0;
-    for (const QToolButton* button : ui().pnlFastBtn->findChildren<QToolButton*>())
+    for (const QToolButton* button : named<QWidget>("pnlFastBtn")->findChildren<QToolButton*>())
         buttons += button->objectName().startsWith(QLatin1String("btn"));
     EXPECT_EQ(buttons, 41);
-    EXPECT_EQ(ui().btnFreza->toolTip(), QStringLiteral("Концевая фреза"));
-    EXPECT_EQ(FastTypeIndex(ui().btnRazvertka), 17);
-    EXPECT_EQ(FastTypeIndex(ui().btnDerLezv), 0);
-    EXPECT_EQ(FastTypeIndex(ui().mniSverloPlastin1), 13);
-    EXPECT_EQ(ui().btnSverlo->menu(), ui().pmSverlo);
-    EXPECT_FALSE(ui().btnShablon->icon().isNull());
-    EXPECT_TRUE(ui().mniSverloPlastin1->icon().isNull());
+    EXPECT_EQ(named<QToolButton>("btnFreza")->toolTip(), QStringLiteral("Концевая фреза"));
+    EXPECT_EQ(FastTypeIndex(named<QToolButton>("btnRazvertka")), 17);
+    EXPECT_EQ(FastTypeIndex(named<QToolButton>("btnDerLezv")), 0);
+    EXPECT_EQ(FastTypeIndex(named<QAction>("mniSverloPlastin1")), 13);
+    EXPECT_EQ(named<QToolButton>("btnSverlo")->menu(), named<QMenu>("pmSverlo"));
+    EXPECT_FALSE(named<QToolButton>("btnShablon")->icon().isNull());
+    EXPECT_TRUE(named<QAction>("mniSverloPlastin1")->icon().isNull());
 }
 
 TEST_F(MainWindowTest, FillToolTypesBindsButtonsAndPictures)
@@ -109,18 +109,18 @@ TEST_F(MainWindowTest, FillToolTypesBindsButtonsAndPictures)
     dm1->fdc1.setSql(QStringLiteral("UPDATE tools_tip SET FastBtn='btnNoSuchButton' WHERE TipId=41"));
     dm1->fdc1.execSql();
 
-    FillToolTypes(ui().cbbTip, window.get(), *dm1);
-    FillToolTypes(ui().cbbTip, window.get(), *dm1);
+    FillToolTypes(window.get(), *dm1);
+    FillToolTypes(window.get(), *dm1);
 
-    ASSERT_EQ(ui().cbbTip->count(), 49);
-    EXPECT_EQ(ui().cbbTip->itemText(1), QStringLiteral("Концевая фреза"));
-    EXPECT_FALSE(ui().cbbTip->itemIcon(1).isNull());
-    EXPECT_TRUE(ui().cbbTip->itemIcon(3).isNull());
-    EXPECT_EQ(FastTypeIndex(ui().btnFreza), 40);
-    EXPECT_EQ(FastTypeIndex(ui().mniFrezaPlastin), 2);
-    EXPECT_EQ(FastTypeIndex(ui().btnDerLezv), 24);
-    EXPECT_EQ(FastTypeIndex(ui().btnShablon), 48);
-    EXPECT_TRUE(ui().btnFrezaFaska->icon().isNull()); // its row has no picture now
+    ASSERT_EQ(named<QComboBox>("cbbTip")->count(), 49);
+    EXPECT_EQ(named<QComboBox>("cbbTip")->itemText(1), QStringLiteral("Концевая фреза"));
+    EXPECT_FALSE(named<QComboBox>("cbbTip")->itemIcon(1).isNull());
+    EXPECT_TRUE(named<QComboBox>("cbbTip")->itemIcon(3).isNull());
+    EXPECT_EQ(FastTypeIndex(named<QToolButton>("btnFreza")), 40);
+    EXPECT_EQ(FastTypeIndex(named<QAction>("mniFrezaPlastin")), 2);
+    EXPECT_EQ(FastTypeIndex(named<QToolButton>("btnDerLezv")), 24);
+    EXPECT_EQ(FastTypeIndex(named<QToolButton>("btnShablon")), 48);
+    EXPECT_TRUE(named<QToolButton>("btnFrezaFaska")->icon().isNull()); // its row has no picture now
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 

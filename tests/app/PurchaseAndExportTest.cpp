@@ -28,8 +28,8 @@ protected:
                   QStringLiteral("[Settings]\r\nLanguage=%1\r\n").arg(lang).toUtf8());
         makeWindow();
         InitConfig(*Config, *dm1);
-        ui().cbbTip->addItems(Config->TipByItemIndex);
-        ui().pnlMain->show();
+        named<QComboBox>("cbbTip")->addItems(Config->TipByItemIndex);
+        named<QWidget>("pnlMain")->show();
         window->show();
     }
     DbGridModel* model() { return window->cataloguePages()->model(); }
@@ -50,9 +50,9 @@ protected:
     QStringList visibleTitles()
     {
         QStringList titles;
-        QHeaderView* header = ui().dbgrdhTools->horizontalHeader();
+        QHeaderView* header = named<QTableView>("dbgrdhTools")->horizontalHeader();
         for (int visual = 0; visual < header->count(); ++visual)
-            if (!ui().dbgrdhTools->isColumnHidden(header->logicalIndex(visual)))
+            if (!named<QTableView>("dbgrdhTools")->isColumnHidden(header->logicalIndex(visual)))
                 titles << model()->title(header->logicalIndex(visual));
         return titles;
     }
@@ -67,22 +67,22 @@ TEST_F(PurchaseAndExportTest, GenerationAsksThenListsAndShowsTheWholeNewList)
         "UPDATE tools_sklad SET KolvoRed=2, KolvoYellow=4, KolvoGreen=10, Kolvo=1 WHERE ToolId=2"));
     exec(QStringLiteral(
         "INSERT INTO tools_zakupka (ToolId, FlagRed, FlagYellow, KolvoKupit) VALUES (5, 0, 0, 77)"));
-    ui().pgcTools->setCurrentWidget(ui().tsZakupka);
+    named<QTabWidget>("pgcTools")->setCurrentWidget(named<QWidget>("tsZakupka"));
 
     dialogs.answers = {false};
-    ui().mniZakupkaCreate->trigger();
+    named<QAction>("mniZakupkaCreate")->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].kind, BoxKind::Question);
     EXPECT_EQ(dialogs.boxes[0].text,
               QStringLiteral("Текущая заявка будет потерена.\r\nСформировать новую заявку?"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT KolvoKupit FROM tools_zakupka WHERE ToolId=5")), 77);
 
-    ui().chkOnlyRedLine->setChecked(true);
-    ui().cbbArticle->setCurrentText(QStringLiteral("no such article"));
-    ui().mniZakupkaCreate->trigger(); // the script answers Yes
+    named<QCheckBox>("chkOnlyRedLine")->setChecked(true);
+    named<QComboBox>("cbbArticle")->setCurrentText(QStringLiteral("no such article"));
+    named<QAction>("mniZakupkaCreate")->trigger(); // the script answers Yes
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(ToolId) FROM tools_zakupka WHERE ToolId IN (1, 5)")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT KolvoKupit FROM tools_zakupka WHERE ToolId=2")), 9);
-    EXPECT_EQ(ui().cbbArticle->currentText(), QString());
+    EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), QString());
     EXPECT_EQ(model()->rowCount(), scalar(QStringLiteral("SELECT COUNT(ToolId) FROM tools_zakupka")));
 }
 
@@ -91,7 +91,7 @@ TEST_F(PurchaseAndExportTest, OnlyTheQuantityToBuyIsEditedAndOnlyWithDigits)
     open();
     exec(QStringLiteral(
         "INSERT INTO tools_zakupka (ToolId, FlagRed, FlagYellow, KolvoKupit) VALUES (3, 1, 1, 5)"));
-    ui().pgcTools->setCurrentWidget(ui().tsZakupka);
+    named<QTabWidget>("pgcTools")->setCurrentWidget(named<QWidget>("tsZakupka"));
     ASSERT_EQ(model()->rowCount(), 1);
     const QModelIndex kupit = model()->index(0, model()->columnOf(QStringLiteral("KolvoKupit")));
     const QModelIndex article = model()->index(0, model()->columnOf(QStringLiteral("Article")));
@@ -101,8 +101,8 @@ TEST_F(PurchaseAndExportTest, OnlyTheQuantityToBuyIsEditedAndOnlyWithDigits)
 
     EXPECT_FALSE(model()->flags(kupit) & Qt::ItemIsEditable); // the switch is off
     EXPECT_FALSE(model()->setData(kupit, QStringLiteral("8")));
-    ui().chkKolvoKupitEdit->click();
-    EXPECT_TRUE(ui().chkKolvoKupitEditFast->isEnabled());
+    named<QCheckBox>("chkKolvoKupitEdit")->click();
+    EXPECT_TRUE(named<QCheckBox>("chkKolvoKupitEditFast")->isEnabled());
     EXPECT_TRUE(model()->flags(kupit) & Qt::ItemIsEditable);
     EXPECT_FALSE(model()->flags(article) & Qt::ItemIsEditable);
 
@@ -116,14 +116,14 @@ TEST_F(PurchaseAndExportTest, OnlyTheQuantityToBuyIsEditedAndOnlyWithDigits)
     }
     EXPECT_FALSE(model()->setData(article, QStringLiteral("1")));
 
-    ui().chkKolvoKupitEditFast->click();
-    ui().chkKolvoKupitEdit->click(); // off again: the fast box is cleared and disabled
-    EXPECT_FALSE(ui().chkKolvoKupitEditFast->isChecked());
-    EXPECT_FALSE(ui().chkKolvoKupitEditFast->isEnabled());
+    named<QCheckBox>("chkKolvoKupitEditFast")->click();
+    named<QCheckBox>("chkKolvoKupitEdit")->click(); // off again: the fast box is cleared and disabled
+    EXPECT_FALSE(named<QCheckBox>("chkKolvoKupitEditFast")->isChecked());
+    EXPECT_FALSE(named<QCheckBox>("chkKolvoKupitEditFast")->isEnabled());
     EXPECT_FALSE(model()->flags(kupit) & Qt::ItemIsEditable);
 
-    ui().chkKolvoKupitEdit->click();
-    ui().pgcTools->setCurrentWidget(ui().tsSklad); // other pages never edit
+    named<QCheckBox>("chkKolvoKupitEdit")->click();
+    named<QTabWidget>("pgcTools")->setCurrentWidget(named<QWidget>("tsSklad")); // other pages never edit
     for (int column = 0; column < model()->columnCount(); ++column)
         EXPECT_FALSE(model()->flags(model()->index(0, column)) & Qt::ItemIsEditable);
 }
@@ -132,8 +132,8 @@ TEST_F(PurchaseAndExportTest, ExportProposesTheDatedPageNameAndTheSevenFormats)
 {
     Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
     open(1);
-    ui().pgcTools->setCurrentWidget(ui().tsSpisano);
-    ui().mniSpisanoCSV->trigger(); // cancelled: nothing is written
+    named<QTabWidget>("pgcTools")->setCurrentWidget(named<QWidget>("tsSpisano"));
+    named<QAction>("mniSpisanoCSV")->trigger(); // cancelled: nothing is written
     ASSERT_EQ(dialogs.saves.size(), 1u);
     EXPECT_EQ(QFileInfo(dialogs.saves[0].dir).fileName(), QStringLiteral("Written off_2024.03.15"));
     EXPECT_EQ(dialogs.saves[0].filter, ExportFilterText());
@@ -148,7 +148,7 @@ TEST_F(PurchaseAndExportTest, ExportWritesTheGridAsShownInTheChosenFormat)
     const QString base = path(QStringLiteral("склад"));
     dialogs.files = {base};
     dialogs.selectedFilters = {QStringLiteral("CSV file (*.csv)")};
-    ui().mniSkladExport->trigger();
+    named<QAction>("mniSkladExport")->trigger();
     const QStringList lines = readFile(QStringLiteral("склад.csv")).split(QStringLiteral("\r\n"));
     ASSERT_GT(lines.size(), 2);
     EXPECT_EQ(lines[0], visibleTitles().join(QLatin1Char(','))); // after the byte-order mark
@@ -160,7 +160,7 @@ TEST_F(PurchaseAndExportTest, ExportWritesTheGridAsShownInTheChosenFormat)
     dialogs.selectedFilters = {QStringLiteral("CSV file (*.csv)")};
     dialogs.answers = {false};
     writeFile(QStringLiteral("склад.csv"), "keep");
-    ui().mniSkladExport->trigger();
+    named<QAction>("mniSkladExport")->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("уже существует")));
     EXPECT_EQ(readFile(QStringLiteral("склад.csv")), QStringLiteral("keep"));
@@ -169,10 +169,10 @@ TEST_F(PurchaseAndExportTest, ExportWritesTheGridAsShownInTheChosenFormat)
 TEST_F(PurchaseAndExportTest, AFailedExportSaysWhyAndLogsIt)
 {
     open();
-    ui().pgcTools->setCurrentWidget(ui().tsSklad);
+    named<QTabWidget>("pgcTools")->setCurrentWidget(named<QWidget>("tsSklad"));
     dialogs.boxes.clear();
     dialogs.files = {path(QStringLiteral("no folder/export.xlsx"))};
-    ui().mniSkladExport->trigger();
+    named<QAction>("mniSkladExport")->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].kind, BoxKind::ErrorOk);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Не удалось сохранить файл")));

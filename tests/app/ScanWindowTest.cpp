@@ -160,8 +160,8 @@ protected:
         return dm1->fdq1.asString(QStringLiteral("Article"));
     }
     TScanCommands& scan() { return *window->scanCommands(); }
-    QString article() const { return window->form()->cbbArticle->currentText(); }
-    void mark() { window->form()->cbbArticle->setEditText(QStringLiteral("MARK")); }
+    QString article() const { return named<QComboBox>("cbbArticle")->currentText(); }
+    void mark() { named<QComboBox>("cbbArticle")->setEditText(QStringLiteral("MARK")); }
 
     std::unique_ptr<TfrmLogin> login;
     FakeWaiter waiter;
@@ -266,8 +266,8 @@ TEST_F(ScanWindowTest, WebcamMenuStartSelectAndAutoOff)
     ui().mniSerchWebScan->setChecked(false);
     ui().mniSerchWebScan->trigger();
     ASSERT_TRUE(ui().mniSerchWebScan->isChecked());
-    EXPECT_FALSE(ui().btnSerchWebScan->isHidden());
-    ui().btnSerchWebScan->click();
+    EXPECT_FALSE(named<QToolButton>("btnSerchWebScan")->isHidden());
+    named<QToolButton>("btnSerchWebScan")->click();
     EXPECT_EQ(camera->started, QStringLiteral("USB Cam"));
     QWidget* panel = window->findChild<QWidget*>(QStringLiteral("pnlWebScan"));
     ASSERT_NE(panel, nullptr);
@@ -279,16 +279,16 @@ TEST_F(ScanWindowTest, WebcamMenuStartSelectAndAutoOff)
     ASSERT_TRUE(pumpUntil([&] { return article() == article12; })) << article().toStdString();
     // Auto-off: camera stopped, button up, panel hidden.
     EXPECT_TRUE(camera->started.isEmpty());
-    EXPECT_FALSE(ui().btnSerchWebScan->isChecked());
+    EXPECT_FALSE(named<QToolButton>("btnSerchWebScan")->isChecked());
     EXPECT_TRUE(panel->isHidden());
 
     // Switching the webcam item off hides the button.
-    ui().btnSerchWebScan->click();
+    named<QToolButton>("btnSerchWebScan")->click();
     EXPECT_EQ(camera->started, QStringLiteral("USB Cam"));
     ui().mniSerchWebScan->trigger();
     EXPECT_TRUE(camera->started.isEmpty());
     EXPECT_TRUE(panel->isHidden());
-    EXPECT_TRUE(ui().btnSerchWebScan->isHidden());
+    EXPECT_TRUE(named<QToolButton>("btnSerchWebScan")->isHidden());
 }
 
 TEST_F(ScanWindowTest, TheWindowClosesWhilePhonesKeepSending)

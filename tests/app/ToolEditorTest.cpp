@@ -35,23 +35,23 @@ TEST(ToolRecordTest, ControlTextsBecomeStoredValues)
     const ToolRecord r = ToolRecordFrom(s);
     EXPECT_EQ(r.Article, QString(100, QLatin1Char('A')));
     EXPECT_EQ(r.TipId, 7);
-    EXPECT_EQ(r.D, 0.0);
-    EXPECT_EQ(r.RL, 30.0);
-    EXPECT_EQ(r.Z, 0);
-    EXPECT_EQ(r.PlnL, 2.0);
-    EXPECT_FALSE(r.L.has_value());
-    EXPECT_FALSE(r.R1.has_value());
-    EXPECT_EQ(r.ISO, QStringLiteral("PKH"));
-    EXPECT_EQ(r.Alloy, QStringLiteral("Hard"));
-    EXPECT_EQ(r.Comment, QStringLiteral("первая\nвторая"));
+    EXPECT_EQ(r.value(u"D"), QVariant(0.0));
+    EXPECT_EQ(r.value(u"RL"), QVariant(30.0));
+    EXPECT_EQ(r.value(u"Z"), QVariant(qint64(0)));
+    EXPECT_EQ(r.value(u"PlnL"), QVariant(2.0));
+    EXPECT_TRUE(r.value(u"L").isNull());
+    EXPECT_TRUE(r.value(u"R1").isNull());
+    EXPECT_EQ(r.value(u"ISO"), QVariant(QStringLiteral("PKH")));
+    EXPECT_EQ(r.value(u"Alloy"), QVariant(QStringLiteral("Hard")));
+    EXPECT_EQ(r.value(u"Comment"), QVariant(QStringLiteral("первая\nвторая")));
 
-    const std::tuple<const char*, const char*, std::optional<double>> rl[] = {
-        {"30", "", 30.0}, {"", "20", 20.0}, {"", "", std::nullopt}, {"10", "25", 25.0}};
+    const std::tuple<const char*, const char*, QVariant> rl[] = {
+        {"30", "", 30.0}, {"", "20", 20.0}, {"", "", QVariant()}, {"10", "25", 25.0}};
     for (const auto& [fl, rlText, expected] : rl) {
         FilterState t;
         t.FL = QLatin1String(fl);
         t.RL = QLatin1String(rlText);
-        EXPECT_EQ(ToolRecordFrom(t).RL, expected) << fl << "/" << rlText;
+        EXPECT_EQ(ToolRecordFrom(t).value(u"RL"), expected) << fl << "/" << rlText;
     }
 }
 
@@ -64,20 +64,14 @@ protected:
         createDatabase(60);
         makeWindow();
         InitConfig(*Config, *dm1);
-        ui().cbbTip->addItems(Config->TipByItemIndex);
-        ui().pnlMain->show();
+        named<QComboBox>("cbbTip")->addItems(Config->TipByItemIndex);
+        named<QWidget>("pnlMain")->show();
         window->show();
         window->cataloguePages()->pgcToolsChange();
         dialogs.boxes.clear();
     }
-    TToolEditor* editor() { return window->toolEditor(); }
+    TToolEditor* editor() { return window->findChild<TToolEditor*>(); }
     // The filter panels' controls, found by name as a user finds them by caption.
-    template <class T> T* p(const char* name)
-    {
-        T* control = window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
     QVariant stored(qint64 toolId, const char* column)
     {
         TDbQuery& q = dm1->fdq1;
@@ -104,8 +98,9 @@ protected:
         for (int i = 0; i < dm1->fdqSkladByFilter.recordCount(); ++i) {
             dm1->fdqSkladByFilter.moveTo(i);
             if (dm1->fdqSkladByFilter.asInteger(QStringLiteral("ToolId")) == toolId) {
-                ui().dbgrdhTools->setCurrentIndex(
-                    window->cataloguePages()->model()->index(window->cataloguePages()->model()->rowOf(i), 0));
+                named<QTableView>("dbgrdhTools")
+                    ->setCurrentIndex(window->cataloguePages()->model()->index(
+                        window->cataloguePages()->model()->rowOf(i), 0));
                 return;
             }
         }
@@ -115,19 +110,19 @@ protected:
 
 TEST_F(ToolEditorTest, AddingSavesTheToolAndMakesItTheCurrentRow)
 {
-    ui().mniToolSkladAdd->trigger();
-    EXPECT_FALSE(ui().pnlToolAddEdit->isHidden());
-    EXPECT_TRUE(ui().chkArhiv->isChecked());
-    EXPECT_FALSE(ui().btnToolAdd->isHidden());
-    EXPECT_TRUE(ui().btnToolEdit->isHidden());
+    named<QAction>("mniToolSkladAdd")->trigger();
+    EXPECT_FALSE(named<QWidget>("pnlToolAddEdit")->isHidden());
+    EXPECT_TRUE(named<QCheckBox>("chkArhiv")->isChecked());
+    EXPECT_FALSE(named<QToolButton>("btnToolAdd")->isHidden());
+    EXPECT_TRUE(named<QToolButton>("btnToolEdit")->isHidden());
 
-    ui().cbbTip->setCurrentIndex(1);
-    window->filterPanel()->SetArticle(QStringLiteral("  NEW-END-MILL-10 "));
-    p<QLineEdit>("edtD")->setText(QStringLiteral("10"));
-    p<QLineEdit>("edtFL")->setText(QStringLiteral("22"));
-    p<QCheckBox>("chkISOK")->setChecked(true);
-    p<QCheckBox>("chkISOP")->setChecked(true);
-    ui().btnToolAdd->click();
+    named<QComboBox>("cbbTip")->setCurrentIndex(1);
+    filter()->SetArticle(QStringLiteral("  NEW-END-MILL-10 "));
+    named<QLineEdit>("edtD")->setText(QStringLiteral("10"));
+    named<QLineEdit>("edtFL")->setText(QStringLiteral("22"));
+    named<QCheckBox>("chkISOK")->setChecked(true);
+    named<QCheckBox>("chkISOP")->setChecked(true);
+    named<QToolButton>("btnToolAdd")->click();
 
     const qint64 id = toolIdOf(QStringLiteral("NEW-END-MILL-10"));
     ASSERT_GT(id, 60);
@@ -139,22 +134,22 @@ TEST_F(ToolEditorTest, AddingSavesTheToolAndMakesItTheCurrentRow)
     EXPECT_EQ(stored(id, "RL").toDouble(), 22.0);
     EXPECT_EQ(stored(id, "Kolvo").toInt(), 0);
     EXPECT_TRUE(stored(id, "QRCode").isNull());
-    EXPECT_TRUE(ui().pnlToolAddEdit->isHidden());
+    EXPECT_TRUE(named<QWidget>("pnlToolAddEdit")->isHidden());
     EXPECT_EQ(dm1->fdqSkladByFilter.asInteger(QStringLiteral("ToolId")), id);
 }
 
 TEST_F(ToolEditorTest, ALongArticleIsStoredCutAndTheFilterShowsWhatWasStored)
 {
-    ui().mniToolSkladAdd->trigger();
-    ui().cbbTip->setCurrentIndex(1);
+    named<QAction>("mniToolSkladAdd")->trigger();
+    named<QComboBox>("cbbTip")->setCurrentIndex(1);
     const QString article = QStringLiteral("LONG-") + QString(QChar(0)) + QString(125, QLatin1Char('x'));
-    window->filterPanel()->SetArticle(article);
-    ui().btnToolAdd->click();
+    filter()->SetArticle(article);
+    named<QToolButton>("btnToolAdd")->click();
 
     const QString stored = QStringLiteral("LONG-") + QString(95, QLatin1Char('x'));
     const qint64 id = toolIdOf(stored);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(ui().cbbArticle->currentText(), stored);
+    EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), stored);
     EXPECT_EQ(dm1->fdqSkladByFilter.recordCount(), 1);
     EXPECT_EQ(dm1->fdqSkladByFilter.asInteger(QStringLiteral("ToolId")), id);
 }
@@ -162,12 +157,12 @@ TEST_F(ToolEditorTest, ALongArticleIsStoredCutAndTheFilterShowsWhatWasStored)
 TEST_F(ToolEditorTest, ChecksRefuseShortArticlesMissingTypesAndDuplicates)
 {
     editor()->StartAdding();
-    ui().cbbTip->setCurrentIndex(1);
-    window->filterPanel()->SetArticle(QStringLiteral("   ab"));
+    named<QComboBox>("cbbTip")->setCurrentIndex(1);
+    filter()->SetArticle(QStringLiteral("   ab"));
     EXPECT_EQ(editor()->SaveTool(true), 0);
-    window->filterPanel()->SetArticle(QStringLiteral("KV-01-000001"));
+    filter()->SetArticle(QStringLiteral("KV-01-000001"));
     EXPECT_EQ(editor()->SaveTool(true), 0);
-    ui().cbbTip->setCurrentIndex(0);
+    named<QComboBox>("cbbTip")->setCurrentIndex(0);
     EXPECT_EQ(editor()->SaveTool(true), 0);
     ASSERT_EQ(dialogs.boxes.size(), 3u);
     EXPECT_EQ(dialogs.boxes[0].text,
@@ -177,24 +172,24 @@ TEST_F(ToolEditorTest, ChecksRefuseShortArticlesMissingTypesAndDuplicates)
                              "Артикул должен быть уникальным.\r\nАртикул: KV-01-000001\r\n"
                              "ToolId в базе: 1"));
     EXPECT_EQ(dialogs.boxes[2].text, dialogs.boxes[0].text);
-    EXPECT_FALSE(ui().pnlToolAddEdit->isHidden());
+    EXPECT_FALSE(named<QWidget>("pnlToolAddEdit")->isHidden());
 }
 
 TEST_F(ToolEditorTest, ChangingNamesBothIdsOnADuplicateAndSavesUnchangedArticles)
 {
     currentRowIs(5);
-    ui().mniToolSkladEdit->trigger();
-    EXPECT_EQ(ui().edtToolId->text(), QStringLiteral("5"));
-    EXPECT_EQ(ui().cbbArticle->currentText(), QStringLiteral("KV-05-000005"));
-    EXPECT_EQ(ui().cbbTip->currentIndex(), 5);
+    named<QAction>("mniToolSkladEdit")->trigger();
+    EXPECT_EQ(named<QLineEdit>("edtToolId")->text(), QStringLiteral("5"));
+    EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), QStringLiteral("KV-05-000005"));
+    EXPECT_EQ(named<QComboBox>("cbbTip")->currentIndex(), 5);
 
-    window->filterPanel()->SetArticle(QStringLiteral("KV-01-000001"));
+    filter()->SetArticle(QStringLiteral("KV-01-000001"));
     EXPECT_EQ(editor()->SaveTool(false), 0);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.endsWith(QStringLiteral("ToolId текущий: 5\r\nToolId в базе: 1")));
 
-    window->filterPanel()->SetArticle(QStringLiteral("KV-05-000005"));
-    p<QLineEdit>("edtMesto1")->setText(QStringLiteral("Z9"));
+    filter()->SetArticle(QStringLiteral("KV-05-000005"));
+    named<QLineEdit>("edtMesto1")->setText(QStringLiteral("Z9"));
     EXPECT_EQ(editor()->SaveTool(false), 5);
     EXPECT_EQ(stored(5, "Mesto1").toString(), QStringLiteral("Z9"));
 }
@@ -202,12 +197,12 @@ TEST_F(ToolEditorTest, ChangingNamesBothIdsOnADuplicateAndSavesUnchangedArticles
 TEST_F(ToolEditorTest, NoToTheConfirmationLeavesEditModeWithoutQueryOrSave)
 {
     editor()->StartAdding();
-    ui().cbbTip->setCurrentIndex(2);
-    window->filterPanel()->SetArticle(QStringLiteral("UNSAVED-1"));
+    named<QComboBox>("cbbTip")->setCurrentIndex(2);
+    filter()->SetArticle(QStringLiteral("UNSAVED-1"));
     QSignalSpy queries(editor(), &TToolEditor::queryRequested);
     dialogs.answers = {false};
-    ui().btnToolAdd->click();
-    EXPECT_TRUE(ui().pnlToolAddEdit->isHidden());
+    named<QToolButton>("btnToolAdd")->click();
+    EXPECT_TRUE(named<QWidget>("pnlToolAddEdit")->isHidden());
     EXPECT_EQ(queries.count(), 0);
     EXPECT_EQ(toolIdOf(QStringLiteral("UNSAVED-1")), 0);
 }
@@ -216,10 +211,10 @@ TEST_F(ToolEditorTest, LoadingReadsLettersAndAlloyCodesExactly)
 {
     exec(QStringLiteral("UPDATE tools_sklad SET ISO='kp', Alloy='hard', PlnF='c (ромб 80)' WHERE ToolId=7"));
     editor()->LoadToolIntoFilter(7);
-    EXPECT_FALSE(p<QCheckBox>("chkISOK")->isChecked());
-    EXPECT_FALSE(p<QCheckBox>("chkISOP")->isChecked());
-    EXPECT_TRUE(p<QRadioButton>("rbAlloyNet")->isChecked());
-    EXPECT_EQ(p<QComboBox>("cbbPlnF")->currentText(),
+    EXPECT_FALSE(named<QCheckBox>("chkISOK")->isChecked());
+    EXPECT_FALSE(named<QCheckBox>("chkISOP")->isChecked());
+    EXPECT_TRUE(named<QRadioButton>("rbAlloyNet")->isChecked());
+    EXPECT_EQ(named<QComboBox>("cbbPlnF")->currentText(),
               QStringLiteral("C (Ромб 80)")); // list entries ignore case
 }
 
@@ -232,12 +227,12 @@ TEST_F(ToolEditorTest, DeleteIsRefusedForIssuedToolsAndJumpsToTheirIssues)
     const QString article = stored(issued, "Article").toString();
     currentRowIs(issued);
     dialogs.answers = {true};
-    ui().mniToolSkladDelete->trigger();
+    named<QAction>("mniToolSkladDelete")->trigger();
     EXPECT_EQ(stored(issued, "Article").toString(), article); // still there
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith(
         QStringLiteral("Нельзя удалить инструмент. Он числится в выданных.")));
-    EXPECT_EQ(ui().pgcTools->currentWidget(), ui().tsVidano);
-    EXPECT_EQ(ui().cbbArticle->currentText(), article);
+    EXPECT_EQ(named<QTabWidget>("pgcTools")->currentWidget(), named<QWidget>("tsVidano"));
+    EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), article);
     EXPECT_GT(dm1->fdqVidanoByFilter.recordCount(), 0);
 }
 
@@ -249,7 +244,7 @@ TEST_F(ToolEditorTest, DeleteKeepsWrittenOffRows)
                        "VALUES (9, 2, 1, 1, NOW())"));
     window->SelectToolsByFilter();
     currentRowIs(9);
-    ui().mniToolSkladDelete->trigger();
+    named<QAction>("mniToolSkladDelete")->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(
         dialogs.boxes[0].text.startsWith(QStringLiteral("Удалить инструмент?\r\nАртикул: KV-09-000009")));

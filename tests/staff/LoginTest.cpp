@@ -93,7 +93,7 @@ TEST(PasswordFilterTest, KeepsLettersDigitsAndAFewMarks)
 TEST_F(LoginTest, LoginCommandOpensTheCatalogueOnTheStockPage)
 {
     ui().pgcMain->setCurrentWidget(ui().tsUsers);
-    ui().pgcFastBtn->setCurrentWidget(ui().tsFastMeritel);
+    named<QTabWidget>("pgcFastBtn")->setCurrentWidget(named<QWidget>("tsFastMeritel"));
     QTimer::singleShot(0, login.get(),
                        [this] { enter(QStringLiteral("admin"), QStringLiteral("admin"), false); });
     window->mniLoginClick();
@@ -103,8 +103,8 @@ TEST_F(LoginTest, LoginCommandOpensTheCatalogueOnTheStockPage)
     EXPECT_EQ(window->statusText(1), QStringLiteral("Администратор"));
     EXPECT_EQ(ui().pgcMain->currentWidget(), ui().tsTools);
     EXPECT_EQ(ui().pgcTools->currentWidget(), ui().tsSklad);
-    EXPECT_EQ(ui().pgcFastBtn->currentWidget(), ui().tsFastMill);
-    EXPECT_EQ(ui().cbbTip->count(), 49);
+    EXPECT_EQ(named<QTabWidget>("pgcFastBtn")->currentWidget(), named<QWidget>("tsFastMill"));
+    EXPECT_EQ(named<QComboBox>("cbbTip")->count(), 49);
     EXPECT_EQ(Config->TipByItemIndex.size(), 49);
     EXPECT_TRUE(ui().mniSQLFileExecute->isVisible());
 

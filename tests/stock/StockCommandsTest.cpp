@@ -14,10 +14,10 @@
 #include "ui_FMain.h"
 #include "ui_FSkladPostuplenie.h"
 #include "ui_FVidanoVozvrat.h"
-#include "ui_ToolInfoPanel.h"
 
 #include "catalogue/ToolInfoPanel.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -64,7 +64,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
     Ui::TfrmMain& ui() { return *window->form(); }
-    QString infoKolvo() { return window->cataloguePages()->toolInfo()->form()->edtKolvo->text(); }
+    QString infoKolvo() { return window->findChild<QLineEdit*>(QStringLiteral("edtKolvo"))->text(); }
 
     std::unique_ptr<TfrmMain> window;
     std::unique_ptr<TfrmLogin> login;

@@ -3,9 +3,11 @@
 // against bare SQLite answering the same question on a store of 100,000
 // tools. Each round runs both sides back to back, in alternating order, and
 // prepares afresh as a changed filter does. The bare side reads every column
-// by its type, as the layer does, and gets the best plan SQLite has: for a
+// by its type, as the layer does, on a connection opened as the program opens
+// its own (no per-call locking), and gets the best plan SQLite has: for a
 // substring filter the better of the plain statement and the statement
-// narrowed through the trigram index. Both sides must return the same rows.
+// narrowed through the trigram index (for one or two letters, through the
+// index's trigrams that begin with them). Both sides must return the same rows.
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/QueryBuilder.h"
 #include "data/AccessDialect.h"
@@ -39,8 +41,11 @@ struct Store {
             qFatal("%s", qPrintable(error));
         dm.fdCon1.open(file, QString(), false);
         addMovements();
-        sqlite3_open_v2(file.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(file.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
         RegisterSqlFunctions(bare);
+        sqlite3_exec(bare, "CREATE VIRTUAL TABLE temp.terms USING fts5vocab(main, tools_sklad_search, 'col')",
+                     nullptr, nullptr, nullptr);
     }
     // A few thousand written-off tools and purchase-list rows.
     void addMovements()
@@ -68,8 +73,22 @@ Store& store()
 struct Case {
     const char* name;
     FilterState state;
-    QString trigram; // the index query the bare side may use; empty when none helps
+    QString match; // SQL expression of the index query the bare side may use; empty when none helps
 };
+
+QString trigram(const QString& text)
+{
+    return u"'Article : \"%1\"'"_qs.arg(text);
+}
+
+// The index's Article trigrams that begin with a run of one or two letters.
+QString beginning(const QString& run)
+{
+    return u"'Article : (' || (SELECT coalesce(group_concat('\"' || replace(term, '\"', '\"\"') || '\"', ' "
+           u"OR '), "
+           u"'\"' || char(31, 31, 31) || '\"') FROM temp.terms WHERE term >= '%1' AND term <= '%1' || "
+           u"char(1114111) AND col = 'Article') || ')'"_qs.arg(run);
+}
 
 FilterState withArticle(const QString& article)
 {
@@ -84,16 +103,16 @@ std::vector<Case> cases()
     std::vector<Case> all;
     all.push_back({"empty filter", FilterState(), {}});
     all.push_back({"article K", withArticle(QStringLiteral("K")), {}});
+    all.push_back({"article KV-12", withArticle(QStringLiteral("KV-12")), trigram(QStringLiteral("KV-12"))});
     all.push_back(
-        {"article KV-12", withArticle(QStringLiteral("KV-12")), QStringLiteral("Article : \"KV-12\"")});
-    all.push_back({"article kv-05-00", withArticle(QStringLiteral("kv-05-00")),
-                   QStringLiteral("Article : \"kv-05-00\"")});
+        {"article kv-05-00", withArticle(QStringLiteral("kv-05-00")), trigram(QStringLiteral("kv-05-00"))});
     all.push_back({"article kv-05-000101", withArticle(QStringLiteral("kv-05-000101")),
-                   QStringLiteral("Article : \"kv-05-000101\"")});
-    all.push_back(
-        {"article фреза", withArticle(QStringLiteral("фреза")), QStringLiteral("Article : \"фреза\"")});
+                   trigram(QStringLiteral("kv-05-000101"))});
+    all.push_back({"article ф", withArticle(QStringLiteral("ф")), beginning(QStringLiteral("ф"))});
+    all.push_back({"article фр", withArticle(QStringLiteral("фр")), beginning(QStringLiteral("фр"))});
+    all.push_back({"article фреза", withArticle(QStringLiteral("фреза")), trigram(QStringLiteral("фреза"))});
     all.push_back({"article matching nothing", withArticle(QStringLiteral("ZZ-404-1")),
-                   QStringLiteral("Article : \"ZZ-404-1\"")});
+                   trigram(QStringLiteral("ZZ-404-1"))});
     FilterState typeAndD;
     typeAndD.tipId = QStringLiteral("1");
     typeAndD.D = QStringLiteral("6-12");
@@ -173,14 +192,14 @@ Keys runBare(const QByteArray& sql)
 
 // The statement narrowed through the trigram index by hand, as a developer
 // writing bare SQL would.
-QByteArray narrowedSql(const QString& plain, const QString& trigram)
+QByteArray narrowedSql(const QString& plain, const QString& match)
 {
     const QString where = QStringLiteral(" WHERE ");
     QString sql = plain;
     sql.insert(sql.indexOf(where) + where.size(),
                QStringLiteral("tools_sklad.ToolId IN (SELECT rowid FROM ") + kSearchTable +
-                   QStringLiteral(" WHERE ") + kSearchTable + QStringLiteral(" MATCH '") + trigram +
-                   QStringLiteral("') AND "));
+                   QStringLiteral(" WHERE ") + kSearchTable + QStringLiteral(" MATCH ") + match +
+                   QStringLiteral(") AND "));
     return sql.toUtf8();
 }
 
@@ -194,8 +213,8 @@ void RunCase(benchmark::State& bench, const Case& c)
 {
     const QString plain = TranslateAccessSql(BuildCatalogueQuery(c.state));
     std::vector<QByteArray> bareSqls{plain.toUtf8()};
-    if (!c.trigram.isEmpty())
-        bareSqls.push_back(narrowedSql(plain, c.trigram));
+    if (!c.match.isEmpty())
+        bareSqls.push_back(narrowedSql(plain, c.match));
     std::vector<double> program;
     std::vector<std::vector<double>> bare(bareSqls.size());
     const Keys expected = runProgram(c.state);

@@ -1,22 +1,27 @@
 // The whole keystroke path in the main window: a key typed into the article
 // box of a window on a 100,000-tool store, timed until the grid holds the
-// new rows and has painted them. Offscreen; prints medians and the 90th
+// new rows and has painted them (once, as the window system asks). Offscreen; prints medians and the 90th
 // percentile per text, against the empty filter in the same run.
 #include "app/FMain.h"
+#include "staff/FLogin.h"
+#include "ui_FLogin.h"
 #include "ui_FMain.h"
 
 #include "core/ProgramDir.h"
 #include "core/TConfig.h"
 #include "data/FirstInstall.h"
+#include "data/TUser.h"
 #include "data/Tdm1.h"
 #include "data/ToolTypes.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -40,17 +45,49 @@ void idle()
         QCoreApplication::processEvents();
 }
 
-double timeKey(QLineEdit* edit, QWidget* grid, Qt::Key key, QChar text)
+// Counts the paints of the grid's rows.
+class PaintCounter : public QObject
 {
+public:
+    explicit PaintCounter(QWidget* viewport) { viewport->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+PaintCounter* counterOf(QAbstractScrollArea* grid)
+{
+    static PaintCounter counter(grid->viewport());
+    return &counter;
+}
+
+int measuredPaints = 0;
+
+int PaintCounterPaints()
+{
+    return counterOf(nullptr)->paints;
+}
+
+double timeKey(QLineEdit* edit, QAbstractScrollArea* grid, Qt::Key key, QChar text)
+{
+    PaintCounter& counter = *counterOf(grid);
     idle();
+    const int paintsBefore = counter.paints;
     const Clock::time_point start = Clock::now();
     // Sent as the window system delivers them; QTest knows no Cyrillic keys.
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text.isNull() ? QString() : QString(text));
     QApplication::sendEvent(edit, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text.isNull() ? QString() : QString(text));
     QApplication::sendEvent(edit, &release);
-    QCoreApplication::processEvents(); // layout and the grid's paint
-    grid->repaint();
+    QCoreApplication::processEvents();  // layout and the grid's paint
+    if (counter.paints == paintsBefore) // painted once, here if not yet
+        grid->viewport()->repaint();
+    measuredPaints += counter.paints - paintsBefore;
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -71,14 +108,25 @@ int main(int argc, char** argv)
         qFatal("%s", qPrintable(error));
     dm1 = new Tdm1();
     auto* window = new TfrmMain();
-    InitConfig(*Config, *dm1);
     Ui::TfrmMain& ui = *window->form();
-    ui.pnlMain->show(); // as after a login
     window->resize(1280, 900);
     window->show();
-    window->SelectToolsByFilter();
-    QLineEdit* edit = ui.cbbArticle->lineEdit();
-    QWidget* grid = ui.dbgrdhTools;
+    // Logged in as the administrator through the login window, so the window
+    // is set up as a storekeeper sees it: types listed, the grid's columns shown.
+    frmLogin = new TfrmLogin(window);
+    QTimer::singleShot(0, frmLogin, [] {
+        frmLogin->form()->cbbLogin->setEditText(QStringLiteral("admin"));
+        frmLogin->form()->edtPassword->setText(QStringLiteral("admin"));
+        frmLogin->btnEnterClick();
+    });
+    window->mniLoginClick();
+    if (!CurrentUser->Valid())
+        qFatal("the administrator could not log in");
+    auto* article = window->findChild<QComboBox*>(QStringLiteral("cbbArticle"));
+    if (!article)
+        qFatal("the window has no article box");
+    QLineEdit* edit = article->lineEdit();
+    QAbstractScrollArea* grid = ui.dbgrdhTools;
     idle();
 
     std::vector<double> empty;
@@ -94,14 +142,20 @@ int main(int argc, char** argv)
          {QStringLiteral("KV-12"), QStringLiteral("kv-05-000101"), QStringLiteral("фреза")}) {
         std::vector<double> keys;
         for (int r = 0; r < rounds; ++r) {
-            ui.cbbArticle->setEditText(QString());
+            article->setEditText(QString());
             window->SelectToolsByFilter();
             for (QChar c : text)
                 keys.push_back(timeKey(edit, grid, Qt::Key_unknown, c));
         }
+        if (qEnvironmentVariableIsSet("KERVALA_BENCH_SHOT"))
+            window->grab().save(qEnvironmentVariable("KERVALA_BENCH_SHOT") + text + u".png"_qs);
         std::printf("%-14s %8zu %8.2f %8.2f %10.2f\n", qPrintable(text), keys.size(), percentile(keys, 0.5),
                     percentile(keys, 0.9), percentile(keys, 0.9) / emptyMedian);
     }
+    if (qEnvironmentVariableIsSet("KERVALA_BENCH_SHOT"))
+        window->grab().save(qEnvironmentVariable("KERVALA_BENCH_SHOT"));
+    if (qEnvironmentVariableIsSet("KERVALA_BENCH_PAINTS"))
+        std::printf("grid paints: %d, %d while timed\n", PaintCounterPaints(), measuredPaints);
     delete window;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/FMain.h"
 #include "app/ProgramFolder.h"
 #include "app/QtDialogs.h"
+#include "app/QuitWhenShown.h"
 #include "app/SearchIndexProgress.h"
 #include "core/ProgramDir.h"
 #include "core/TConfig.h"
@@ -75,6 +76,7 @@ int main(int argc, char* argv[])
     frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(*dm1, *Config, *CurrentUser, frmMain);
     frmQRCode = new TfrmQRCode(*dm1, *Config, CreateSystemCamera(), frmMain);
     frmMain->SetCodeScanWaiter(frmQRCode);
+    QuitWhenShownIfAsked(frmMain);
     frmMain->showMaximized();
     const int result = app.exec();
 

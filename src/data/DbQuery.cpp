@@ -5,6 +5,7 @@
 #include "data/DbConnection.h"
 #include "data/DbError.h"
 #include "data/PgBackend.h"
+#include "data/RowReader.h"
 #include "data/SearchIndex.h"
 
 #include <sqlite3.h>
@@ -127,25 +128,6 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
-QVariant columnValue(sqlite3_stmt* statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_TEXT:
-        return QVariant(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                              sqlite3_column_bytes(statement, column)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                                   sqlite3_column_bytes(statement, column)));
-    default:
-        return QVariant();
-    }
-}
-
 } // namespace
 
 void TDbQuery::releaseStatement()
@@ -256,12 +238,9 @@ void TDbQuery::run(bool expectRows)
     }
     for (int i = 0; i < columns; ++i)
         m_fieldNames << QString::fromUtf8(sqlite3_column_name(m_statement, i));
+    TRowReader reader(m_statement);
     while (step == SQLITE_ROW) {
-        QList<QVariant> row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row << columnValue(m_statement, i);
-        m_rows.push_back(std::move(row));
+        m_rows.push_back(reader.read());
         step = sqlite3_step(m_statement);
     }
     const QString error = step == SQLITE_DONE ? QString() : engineError(handle);

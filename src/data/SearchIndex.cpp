@@ -1,6 +1,7 @@
 #include "data/SearchIndex.h"
 
 #include "data/DbError.h"
+#include "data/StockOrderIndex.h"
 #include "data/SubstringSearch.h"
 
 #include <sqlite3.h>
@@ -20,6 +21,11 @@ QMutex progressMutex;
 SearchIndexProgress progressReport;
 
 const int kBatchRows = 5000;
+
+// Every value is indexed with two padding characters after it, so each
+// occurrence of one or two letters starts a trigram: the index then also
+// answers runs shorter than a trigram, by the trigrams they begin.
+const QString kPadding = u"char(31, 31)"_s;
 
 // Runs a statement without parameters that returns at most one integer.
 qint64 scalar(sqlite3* db, const QString& sql)
@@ -52,10 +58,39 @@ bool hasTable(sqlite3* db, const QString& name)
                           u"'"_s) > 0;
 }
 
-bool hasSearchIndex(sqlite3* db)
+QString searchTableCount()
 {
-    return scalar(db, u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '"_s +
-                          kSearchTable + u"'"_s) > 0;
+    return u"(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '"_s + kSearchTable +
+           u"')"_s;
+}
+
+// Whether the index holds padded values (an index from before the padding
+// answers trigrams only).
+QString paddedTriggerCount()
+{
+    return u"(SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = '"_s + kSearchTable +
+           u"_insert' AND instr(sql, '"_s + kPadding + u"') > 0)"_s;
+}
+
+bool hasPaddedSearchIndex(sqlite3* db)
+{
+    return scalar(db, u"SELECT "_s + paddedTriggerCount()) > 0;
+}
+
+// What a search may use, asked in one statement.
+struct SearchSetup {
+    bool index = false;
+    bool padded = false;
+    bool stockOrder = false; // the stock order index with the filter columns
+};
+
+SearchSetup searchSetup(sqlite3* db)
+{
+    const qint64 flags =
+        scalar(db, u"SELECT "_s + searchTableCount() + u" + 2 * "_s + paddedTriggerCount() +
+                       u" + 4 * (SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql = "_s +
+                       SqlLiteral(StockOrderIndexStatement()) + u')');
+    return {(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
 }
 
 QString columnList(const QString& prefix)
@@ -66,6 +101,18 @@ QString columnList(const QString& prefix)
     return names.join(u", "_s);
 }
 
+QString paddedList(const QString& prefix)
+{
+    QStringList values;
+    for (const QString& column : SearchColumns())
+        values << prefix + column + u" || "_s + kPadding;
+    return values.join(u", "_s);
+}
+
+// The index's terms by column, to look up the trigrams a short run begins;
+// a table of the connection, not of the file.
+const QString kTermsTable = u"temp.tools_sklad_search_terms"_s;
+
 void report(qint64 done, qint64 total)
 {
     QMutexLocker lock(&progressMutex);
@@ -73,50 +120,109 @@ void report(qint64 done, qint64 total)
         progressReport(done, total);
 }
 
-// How many rows a group may match and still be answered through the index.
-// Above it the walk in the catalogue's order finds its 300 rows soon enough
-// (it reads about 300 * rows / matches of them).
-qint64 candidateLimit(qint64 rows)
+// How many rows a group may match and still be answered through the index
+// (fetching each of them, then sorting). Above it the walk in the
+// statement's order finds its 300 rows soon enough: it reads about
+// 300 * rows / matches of them. A walk in the stock order that tests the
+// article on the index alone costs about a fifteenth of one that fetches
+// every tool it passes.
+qint64 candidateLimit(qint64 rows, bool walkTestsOnIndex)
 {
-    return std::clamp<qint64>(qint64(std::sqrt(300.0 * double(rows))), 300, 3000);
+    const double perFetchedRow = walkTestsOnIndex ? 300.0 / 15 : 300.0;
+    return std::clamp<qint64>(qint64(std::sqrt(perFetchedRow * double(rows))), 300, 3000);
 }
 
-// Counts the index's rows for a query, up to a limit; one statement for
-// every count of a search.
+bool walksStockOrder(const QString& sql)
+{
+    return sql.contains(u" ORDER BY D DESC, RL DESC, FL DESC, L DESC, R1 DESC, PA DESC, P DESC, Z DESC, "
+                        u"PlnR ASC, RROt ASC"_s);
+}
+
+// Counts the index's rows for a query, up to a limit.
 class IndexCounter
 {
 public:
-    explicit IndexCounter(sqlite3* db) : m_db(db)
+    explicit IndexCounter(sqlite3* db) : m_db(db) {}
+    ~IndexCounter()
     {
-        const QByteArray text = (u"SELECT count(*) FROM (SELECT rowid FROM "_s + kSearchTable + u" WHERE "_s +
-                                 kSearchTable + u" MATCH ?1 AND rowid <= ?3 LIMIT ?2)"_s)
-                                    .toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        for (const auto& [expression, stmt] : m_statements)
+            sqlite3_finalize(stmt);
     }
-    ~IndexCounter() { sqlite3_finalize(m_stmt); }
     IndexCounter(const IndexCounter&) = delete;
     IndexCounter& operator=(const IndexCounter&) = delete;
 
-    // limit + 1 when there are more; only rows up to lastRow.
-    qint64 countUpTo(const QString& matchQuery, qint64 limit,
-                     qint64 lastRow = std::numeric_limits<qint64>::max())
+    // limit + 1 when there are more; only rows up to lastRow. The query is
+    // an SQL expression, or ?1 for the text bound.
+    qint64 countUpTo(const QString& expression, qint64 limit,
+                     qint64 lastRow = std::numeric_limits<qint64>::max(), const QString& text = {})
     {
-        sqlite3_reset(m_stmt);
-        const QByteArray query = matchQuery.toUtf8();
-        sqlite3_bind_text(m_stmt, 1, query.constData(), int(query.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(m_stmt, 2, limit + 1);
-        sqlite3_bind_int64(m_stmt, 3, lastRow);
-        const int step = sqlite3_step(m_stmt);
-        const qint64 count = step == SQLITE_ROW ? sqlite3_column_int64(m_stmt, 0) : limit + 1;
-        sqlite3_reset(m_stmt);
+        sqlite3_stmt* stmt = statement(expression);
+        if (!text.isNull()) {
+            const QByteArray query = text.toUtf8();
+            sqlite3_bind_text(stmt, 1, query.constData(), int(query.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_bind_int64(stmt, 2, limit + 1);
+        sqlite3_bind_int64(stmt, 3, lastRow);
+        const int step = sqlite3_step(stmt);
+        const qint64 count = step == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : limit + 1;
+        sqlite3_reset(stmt);
         return count;
     }
 
 private:
+    sqlite3_stmt* statement(const QString& expression)
+    {
+        for (const auto& [known, stmt] : m_statements)
+            if (known == expression)
+                return stmt;
+        const QByteArray text = (u"SELECT count(*) FROM (SELECT rowid FROM "_s + kSearchTable + u" WHERE "_s +
+                                 kSearchTable + u" MATCH "_s + expression + u" AND rowid <= ?3 LIMIT ?2)"_s)
+                                    .toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        m_statements.emplace_back(expression, stmt);
+        return stmt;
+    }
+
     sqlite3* m_db;
-    sqlite3_stmt* m_stmt = nullptr;
+    std::vector<std::pair<QString, sqlite3_stmt*>> m_statements;
 };
+
+// Whether the connection has the table of the index's terms (made on first use).
+bool hasTermsTable(sqlite3* db)
+{
+    return sqlite3_exec(db,
+                        (u"CREATE VIRTUAL TABLE IF NOT EXISTS "_s + kTermsTable +
+                         u" USING fts5vocab(main, "_s + kSearchTable + u", 'col')"_s)
+                            .toUtf8()
+                            .constData(),
+                        nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The SQL expression giving the FTS5 query for a short run in a column: the
+// index's trigrams of that column that begin with the run, found while the
+// statement runs, so it sees the rows as the statement does. A run no value
+// holds gives a phrase no padded value holds either.
+QString shortRunTerms(const QString& column, const QString& run)
+{
+    const QString folded = SqlLiteral(run.toCaseFolded());
+    return u"(SELECT coalesce('(' || group_concat('\"' || replace(term, '\"', '\"\"') || '\"', ' OR ') || "
+           u"')', '\"' || char(31, 31, 31) || '\"') FROM "_s +
+           kTermsTable + u" WHERE term >= "_s + folded + u" AND term <= "_s + folded +
+           u" || char(1114111) AND col = "_s + SqlLiteral(column) + u')';
+}
+
+// Whether a short run is common enough in a column that the walk in the
+// statement's order is the quicker way: judged on the first rows.
+bool commonInSample(sqlite3* db, const QString& column, const QString& run, qint64 rows, qint64 limit)
+{
+    const qint64 sample = 100;
+    const qint64 found = scalar(
+        db, u"SELECT count(*) FROM (SELECT "_s + column + u" AS v FROM tools_sklad ORDER BY ToolId LIMIT "_s +
+                QString::number(sample) + u") WHERE v LIKE "_s + SqlLiteral(u'%' + run + u'%'));
+    return found * std::max<qint64>(rows, sample) / sample > limit;
+}
 
 // The program's folds that this SQLite's trigram index does not share, found
 // by asking an index in memory (SQLite's tables follow an older Unicode).
@@ -159,11 +265,12 @@ QStringList SearchIndexStatements()
     const QString t = kSearchTable;
     const QString columns = columnList(QString());
     const QString deleteOld = u"INSERT INTO "_s + t + u"("_s + t + u", rowid, "_s + columns +
-                              u") VALUES ('delete', old.ToolId, "_s + columnList(u"old."_s) + u");"_s;
+                              u") VALUES ('delete', old.ToolId, "_s + paddedList(u"old."_s) + u");"_s;
     const QString insertNew = u"INSERT INTO "_s + t + u"(rowid, "_s + columns + u") VALUES (new.ToolId, "_s +
-                              columnList(u"new."_s) + u");"_s;
+                              paddedList(u"new."_s) + u");"_s;
     return {
-        // Its text comes from tools_sklad itself (external content): only the index is stored.
+        // Its text comes from tools_sklad itself (external content): only the index is stored. The
+        // index holds the values padded, so it is filled by the statements here, never by 'rebuild'.
         u"CREATE VIRTUAL TABLE "_s + t + u" USING fts5("_s + columns +
             u", content='tools_sklad', content_rowid='ToolId', tokenize='trigram')"_s,
         u"CREATE TRIGGER "_s + t + u"_insert AFTER INSERT ON tools_sklad BEGIN "_s + insertNew + u" END"_s,
@@ -175,7 +282,8 @@ QStringList SearchIndexStatements()
 
 QString FillSearchIndexStatement()
 {
-    return u"INSERT INTO "_s + kSearchTable + u'(' + kSearchTable + u") VALUES ('rebuild')"_s;
+    return u"INSERT INTO "_s + kSearchTable + u"(rowid, "_s + columnList(QString()) + u") SELECT ToolId, "_s +
+           paddedList(QString()) + u" FROM tools_sklad"_s;
 }
 
 void SetSearchIndexProgress(SearchIndexProgress progress)
@@ -184,42 +292,56 @@ void SetSearchIndexProgress(SearchIndexProgress progress)
     progressReport = std::move(progress);
 }
 
+namespace
+{
+
+// Drops an index from before the padding, with its triggers, and builds the
+// index anew in batches, reporting progress.
+void buildSearchIndex(sqlite3* db)
+{
+    // Triggers left without their table would fail every write; they are made anew.
+    for (const char* trigger : {"insert", "delete", "update"})
+        exec(db, u"DROP TRIGGER IF EXISTS "_s + kSearchTable + u'_' + QLatin1String(trigger));
+    exec(db, u"DROP TABLE IF EXISTS "_s + kSearchTable);
+    for (const QString& statement : SearchIndexStatements())
+        exec(db, statement);
+    const qint64 total = scalar(db, u"SELECT count(*) FROM tools_sklad"_s);
+    qint64 done = 0;
+    qint64 lastId = std::numeric_limits<qint64>::min();
+    report(0, total);
+    while (done < total) {
+        const qint64 batchEnd =
+            scalar(db, u"SELECT max(ToolId) FROM (SELECT ToolId FROM tools_sklad WHERE ToolId > "_s +
+                           QString::number(lastId) + u" ORDER BY ToolId LIMIT "_s +
+                           QString::number(kBatchRows) + u')');
+        exec(db, FillSearchIndexStatement() + u" WHERE ToolId > "_s + QString::number(lastId) +
+                     u" AND ToolId <= "_s + QString::number(batchEnd));
+        if (batchEnd <= lastId)
+            break;
+        done = scalar(db, u"SELECT count(*) FROM tools_sklad WHERE ToolId <= "_s + QString::number(batchEnd));
+        lastId = batchEnd;
+        report(done, total);
+    }
+}
+
+bool upToDate(sqlite3* db)
+{
+    return hasPaddedSearchIndex(db) && HasCurrentStockOrderIndex(db);
+}
+
+} // namespace
+
 void EnsureSearchIndex(sqlite3* db)
 {
     // A file that holds no store (an empty one, say) is left as it is.
-    if (sqlite3_db_readonly(db, "main") != 0 || hasSearchIndex(db) || !hasTable(db, u"tools_sklad"_s))
+    if (sqlite3_db_readonly(db, "main") != 0 || !hasTable(db, u"tools_sklad"_s) || upToDate(db))
         return;
     exec(db, u"BEGIN IMMEDIATE"_s);
     try {
-        if (hasSearchIndex(db)) { // another program was quicker
-            exec(db, u"COMMIT"_s);
-            return;
-        }
-        // Triggers left without their table would fail every write; they are made anew.
-        for (const char* trigger : {"insert", "delete", "update"})
-            exec(db, u"DROP TRIGGER IF EXISTS "_s + kSearchTable + u'_' + QLatin1String(trigger));
-        for (const QString& statement : SearchIndexStatements())
-            exec(db, statement);
-        const qint64 total = scalar(db, u"SELECT count(*) FROM tools_sklad"_s);
-        qint64 done = 0;
-        qint64 lastId = std::numeric_limits<qint64>::min();
-        report(0, total);
-        while (done < total) {
-            const qint64 batchEnd =
-                scalar(db, u"SELECT max(ToolId) FROM (SELECT ToolId FROM tools_sklad WHERE ToolId > "_s +
-                               QString::number(lastId) + u" ORDER BY ToolId LIMIT "_s +
-                               QString::number(kBatchRows) + u')');
-            exec(db, u"INSERT INTO "_s + kSearchTable + u"(rowid, "_s + columnList(QString()) +
-                         u") SELECT ToolId, "_s + columnList(QString()) +
-                         u" FROM tools_sklad WHERE ToolId > "_s + QString::number(lastId) +
-                         u" AND ToolId <= "_s + QString::number(batchEnd));
-            if (batchEnd <= lastId)
-                break;
-            done = scalar(db,
-                          u"SELECT count(*) FROM tools_sklad WHERE ToolId <= "_s + QString::number(batchEnd));
-            lastId = batchEnd;
-            report(done, total);
-        }
+        if (!HasCurrentStockOrderIndex(db))
+            RebuildStockOrderIndex(db);
+        if (!hasPaddedSearchIndex(db)) // another program may have been quicker
+            buildSearchIndex(db);
         exec(db, u"COMMIT"_s);
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -231,34 +353,49 @@ QString UseSearchIndex(sqlite3* db, const QString& sql)
 {
     if (!sql.contains(u" LIKE "_s, Qt::CaseInsensitive))
         return sql;
-    if (!hasSearchIndex(db))
+    // Most statements hold no group the index could answer, which their text tells.
+    const ShortRunExpression anyRun = [](const QString&, const QString&) { return u"?"_s; };
+    if (FindSearchGroups(sql, foldGaps(), {}, anyRun).empty())
+        return sql;
+    const SearchSetup setup = searchSetup(db);
+    if (!setup.index)
         return sql;
     IndexCounter counter(db);
     const auto occurs = [&counter](const QString& spelling) {
         QString query = spelling;
         query.replace(u'"', u"\"\""_s);
-        return counter.countUpTo(u'"' + query + u'"', 0) > 0;
+        return counter.countUpTo(u"?1"_s, 0, std::numeric_limits<qint64>::max(), u'"' + query + u'"') > 0;
     };
-    const std::vector<SearchGroup> groups = FindSearchGroups(sql, foldGaps(), occurs);
+    const qint64 rows = scalar(db, u"SELECT max(ToolId) FROM tools_sklad"_s);
+    const bool stockOrder = walksStockOrder(sql) && setup.stockOrder;
+    const auto limitFor = [&](const QString& column) {
+        return candidateLimit(rows, stockOrder && column == u"Article"_s);
+    };
+    ShortRunExpression shortRun;
+    if (setup.padded && hasTermsTable(db))
+        shortRun = [&](const QString& column, const QString& run) {
+            return commonInSample(db, column, run, rows, limitFor(column)) ? QString()
+                                                                           : shortRunTerms(column, run);
+        };
+    const std::vector<SearchGroup> groups = FindSearchGroups(sql, foldGaps(), occurs, shortRun);
     if (groups.empty())
         return sql;
-    const qint64 rows = scalar(db, u"SELECT max(ToolId) FROM tools_sklad"_s);
-    const qint64 limit = candidateLimit(rows);
     // A large catalogue is sampled in its first quarter: the choice only
     // decides the speed, and counting a broad group in full would cost more
     // than the walk it saves.
     const int sampleShare = rows >= 20000 ? 4 : 1;
     const SearchGroup* best = nullptr;
-    qint64 bestCount = limit + 1;
+    qint64 bestCount = std::numeric_limits<qint64>::max();
     for (const SearchGroup& group : groups) {
+        const qint64 limit = limitFor(group.column);
         const qint64 count =
-            sampleShare * counter.countUpTo(group.matchQuery, limit / sampleShare, rows / sampleShare);
-        if (count < bestCount) {
+            sampleShare * counter.countUpTo(group.matchExpression, limit / sampleShare, rows / sampleShare);
+        if (count <= limit && count < bestCount) {
             best = &group;
             bestCount = count;
         }
     }
-    if (!best || bestCount > limit)
+    if (!best)
         return sql;
     return RestrictToSearchIndex(sql, *best, kSearchTable);
 }

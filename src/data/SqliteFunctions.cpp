@@ -156,9 +156,18 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     const int textLength = sqlite3_value_bytes(argv[1]);
     bool match = false;
     if (pattern->isAscii && isAscii(text, textLength) && escape.unicode() < 0x80) {
-        const QByteArray lower = asciiLower(text, textLength);
-        match = WildcardMatch(pattern->ascii.constData(), pattern->ascii.size(), lower.constData(),
-                              lower.size(), char(escape.unicode()));
+        // Most values are short: lowered on the stack, without an allocation per row.
+        char small[128];
+        QByteArray large;
+        char* lower = small;
+        if (textLength > int(sizeof small)) {
+            large.resize(textLength);
+            lower = large.data();
+        }
+        for (int i = 0; i < textLength; ++i)
+            lower[i] = char(std::tolower(static_cast<unsigned char>(text[i])));
+        match = WildcardMatch(pattern->ascii.constData(), pattern->ascii.size(),
+                              static_cast<const char*>(lower), qsizetype(textLength), char(escape.unicode()));
     } else if (pattern->needsNonAscii && escape.isNull() && isAscii(text, textLength)) {
         match = false;
     } else {

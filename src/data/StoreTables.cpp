@@ -1,5 +1,7 @@
 #include "data/StoreTables.h"
 
+#include "data/StockOrderIndex.h"
+
 namespace
 {
 
@@ -154,8 +156,7 @@ QStringList StoreIndexStatements()
         QStringLiteral("CREATE INDEX idx_tools_sklad_TipId ON tools_sklad (TipId)"),
         // The stock page's order: a broad filter then stops after its first 300 rows instead of sorting them
         // all.
-        QStringLiteral("CREATE INDEX idx_tools_sklad_StockOrder ON tools_sklad (D DESC, RL DESC, FL DESC, L "
-                       "DESC, R1 DESC, PA DESC, P DESC, Z DESC, PlnR ASC, RROt ASC)"),
+        StockOrderIndexStatement(),
         QStringLiteral("CREATE INDEX idx_tools_tip_IndexSort ON tools_tip (IndexSort)"),
         QStringLiteral("CREATE INDEX idx_tools_vidano_ToolId ON tools_vidano (ToolId)"),
         QStringLiteral("CREATE INDEX idx_tools_vidano_OperatorId ON tools_vidano (OperatorId)"),

@@ -103,11 +103,16 @@ QString runQuery(const QString& run, const FoldGaps& gaps, const SpellingCheck& 
     return phrases.isEmpty() ? QString() : u'(' + phrases.join(u" OR "_s) + u')';
 }
 
-// The index query of a group, empty when the index cannot narrow it.
-QString groupQuery(const QString& column, const QStringList& patterns, bool joinedWithOr,
-                   const FoldGaps& gaps, const SpellingCheck& spellingOccurs)
+// The index query of a group as an SQL expression, empty when the index
+// cannot narrow it; text holds the query itself when no short run needed
+// looking up.
+QString groupExpression(const QString& column, const QStringList& patterns, bool joinedWithOr,
+                        const FoldGaps& gaps, const SpellingCheck& spellingOccurs,
+                        const ShortRunExpression& shortRun, QString& text)
 {
-    QStringList parts;
+    QStringList parts; // SQL expressions
+    QStringList texts; // the same parts as query text, while none needs a lookup
+    bool allText = true;
     for (const QString& pattern : patterns) {
         QStringList phrases;
         for (const QString& run : SearchableRuns(pattern)) {
@@ -115,19 +120,36 @@ QString groupQuery(const QString& column, const QStringList& patterns, bool join
             if (!query.isEmpty())
                 phrases << query;
         }
-        if (phrases.isEmpty()) {
+        QString lookup;
+        if (phrases.isEmpty() && shortRun) {
+            const QString run = ShortRun(pattern, gaps);
+            if (!run.isEmpty())
+                lookup = shortRun(column, run);
+        }
+        if (phrases.isEmpty() && lookup.isEmpty()) {
             if (joinedWithOr)
                 return {}; // this alternative could match any row
             continue;      // the other conditions still narrow
         }
-        parts << column + u" : ("_s + phrases.join(u" AND "_s) + u')';
+        if (!lookup.isEmpty()) {
+            allText = false;
+            parts << SqlLiteral(column + u" : ("_s) + u" || "_s + lookup + u" || ')'"_s;
+            continue;
+        }
+        const QString part = column + u" : ("_s + phrases.join(u" AND "_s) + u')';
+        texts << part;
+        parts << SqlLiteral(part);
     }
-    return parts.join(joinedWithOr ? u" OR "_s : u" AND "_s);
+    if (parts.isEmpty())
+        return {};
+    const QString joiner = joinedWithOr ? u" OR "_s : u" AND "_s;
+    text = allText ? texts.join(joiner) : QString();
+    return allText ? SqlLiteral(text) : parts.join(u" || "_s + SqlLiteral(joiner) + u" || "_s);
 }
 
 // A group at pos: "(" like { " OR " | " AND " like } ")".
 bool readGroup(const QString& sql, qsizetype pos, const FoldGaps& gaps, const SpellingCheck& spellingOccurs,
-               SearchGroup& group)
+               const ShortRunExpression& shortRun, SearchGroup& group)
 {
     qsizetype p = pos + 1;
     QString column;
@@ -150,8 +172,9 @@ bool readGroup(const QString& sql, qsizetype pos, const FoldGaps& gaps, const Sp
     group.begin = pos;
     group.end = p + 1;
     group.column = column;
-    group.matchQuery = groupQuery(column, patterns, joiner != 2, gaps, spellingOccurs);
-    return !group.matchQuery.isEmpty();
+    group.matchExpression =
+        groupExpression(column, patterns, joiner != 2, gaps, spellingOccurs, shortRun, group.matchQuery);
+    return !group.matchExpression.isEmpty();
 }
 
 // Only a group that is one condition of the WHERE conjunction, or the first,
@@ -204,7 +227,8 @@ FoldGaps ProgramFoldsIntoBasicLetters()
 }
 
 std::vector<SearchGroup> FindSearchGroups(const QString& sql, const FoldGaps& gaps,
-                                          const SpellingCheck& spellingOccurs)
+                                          const SpellingCheck& spellingOccurs,
+                                          const ShortRunExpression& shortRun)
 {
     std::vector<SearchGroup> groups;
     bool inLiteral = false;
@@ -217,7 +241,7 @@ std::vector<SearchGroup> FindSearchGroups(const QString& sql, const FoldGaps& ga
         if (inLiteral || c != u'(' || !standsAsCondition(sql, i))
             continue;
         SearchGroup group;
-        if (readGroup(sql, i, gaps, spellingOccurs, group)) {
+        if (readGroup(sql, i, gaps, spellingOccurs, shortRun, group)) {
             groups.push_back(group);
             i = group.end - 1;
         }
@@ -225,11 +249,36 @@ std::vector<SearchGroup> FindSearchGroups(const QString& sql, const FoldGaps& ga
     return groups;
 }
 
+QString ShortRun(const QString& likePattern, const FoldGaps& gaps)
+{
+    QString longest;
+    QString run;
+    const auto flush = [&] {
+        if (run.size() > longest.size())
+            longest = run;
+        run.clear();
+    };
+    for (QChar c : likePattern) {
+        // A letter with look-alikes the index folds apart would need each spelling looked up.
+        if (c == u'%' || c == u'_' || !isBasic(c.unicode()) || gaps.contains(c.toCaseFolded()))
+            flush();
+        else
+            run += c;
+    }
+    flush();
+    return longest.size() < 3 ? longest : QString();
+}
+
+QString SqlLiteral(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', u"''"_s);
+    return u'\'' + quoted + u'\'';
+}
+
 QString RestrictToSearchIndex(const QString& sql, const SearchGroup& group, const QString& searchTable)
 {
-    QString query = group.matchQuery;
-    query.replace(u'\'', u"''"_s);
     return sql.left(group.begin) + u'(' + sql.mid(group.begin, group.end - group.begin) +
            u" AND tools_sklad.ToolId IN (SELECT rowid FROM "_s + searchTable + u" WHERE "_s + searchTable +
-           u" MATCH '"_s + query + u"'))"_s + sql.mid(group.end);
+           u" MATCH "_s + group.matchExpression + u"))"_s + sql.mid(group.end);
 }

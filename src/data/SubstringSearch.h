@@ -16,7 +16,10 @@ struct SearchGroup {
     qsizetype begin = 0; // the opening parenthesis
     qsizetype end = 0;   // one past the closing parenthesis
     QString column;      // Article, Plastin, Primen or Comment
-    QString matchQuery;  // FTS5 query on the search table
+    QString matchQuery;  // FTS5 query on the search table; empty when it needs short runs looked up
+    // SQL expression giving the FTS5 query: matchQuery quoted, or with the
+    // expressions of short runs joined in.
+    QString matchExpression;
 };
 
 // The tools_sklad text columns that the search table indexes.
@@ -36,13 +39,26 @@ FoldGaps ProgramFoldsIntoBasicLetters();
 // and leaving them out keeps the index query quick.
 using SpellingCheck = std::function<bool(const QString& spelling)>;
 
+// The SQL expression giving the FTS5 query for a run of one or two letters in
+// a column (too short for a trigram); empty when the index cannot answer it.
+using ShortRunExpression = std::function<QString(const QString& column, const QString& run)>;
+
 std::vector<SearchGroup> FindSearchGroups(const QString& sql, const FoldGaps& gaps,
-                                          const SpellingCheck& spellingOccurs = {});
+                                          const SpellingCheck& spellingOccurs = {},
+                                          const ShortRunExpression& shortRun = {});
 
 // The runs of a LIKE pattern that the index can look up: the pieces between
 // wildcards and characters outside ASCII and basic Cyrillic (whose folding
 // the index may not share), of three characters or more.
 QStringList SearchableRuns(const QString& likePattern);
+
+// The longest run of a LIKE pattern made of ASCII and basic Cyrillic
+// characters that the index folds as the program does, when it is shorter
+// than three characters; empty when there is none.
+QString ShortRun(const QString& likePattern, const FoldGaps& gaps);
+
+// A text as an SQL string literal.
+QString SqlLiteral(const QString& text);
 
 // The statement with the group narrowed to the rows the index finds:
 // "(group AND tools_sklad.ToolId IN (SELECT rowid FROM ... MATCH ...))".

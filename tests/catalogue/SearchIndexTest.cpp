@@ -41,11 +41,18 @@ std::vector<SearchCase> searchCases()
         {"old Cyrillic letter folds to в", P::Sklad, u"верх"_qs, {}},
         {"Greek sigma", P::Sklad, u"ΣΙΓΜΑ"_qs, {}, true, false},
         {"German sharp s", P::Sklad, u"STRASSE"_qs, {}},
-        {"two letters are no trigram", P::Sklad, u"KV"_qs, {}, true, false},
+        {"common letters walk the order", P::Sklad, u"KV"_qs, {}, true, false},
+        {"one rare letter", P::Sklad, u"ф"_qs, {}},
+        {"two rare letters, upper case", P::Sklad, u"ФР"_qs, {}},
+        {"two letters ending a value", P::Sklad, u"ик"_qs, {}},
+        {"two letters no value holds", P::Sklad, u"щъ"_qs, {}},
+        {"short pieces in an or group", P::Sklad, u"ё, ФРЕЗА"_qs, {}},
+        {"letter with look-alikes", P::Sklad, u"ᲀ"_qs, {}, true, false},
         {"broad article walks the order", P::Sklad, u"KV-"_qs, {}, true, false},
         {"comment lines or", P::Sklad, {}, {u"ПРОВЕРИТЬ"_qs, u"сандвик"_qs}},
         {"comment lines and", P::Sklad, {}, {u"поставщик"_qs, u"сандвик"_qs}, false},
         {"broad article, narrow comment", P::Sklad, u"KV-0"_qs, {u"переточки"_qs}},
+        {"short comment line", P::Sklad, {}, {u"щ"_qs}},
         {"issued page", P::Vidano, u"KV-05-00"_qs, {}},
         {"purchase page", P::Zakupka, u"KV-05-00"_qs, {}},
     };
@@ -59,8 +66,9 @@ protected:
         ProgramFolderTest::SetUp();
         createDatabase(1200);
         indexed.open(path(u"kervala.mdb"_qs), QString(), false);
-        for (const char* article : {"ФРЕЗА концевая", "фреза торцевая", "Ёжик-фреза", "\u212AV-77-7",
-                                    "\u1C80ерх-05", "ΣΙΓΜΑ-ς", "Straße-05", "o'kay 100% _x", "KV-05-0A01"})
+        for (const char* article :
+             {"ФРЕЗА концевая", "фреза торцевая", "Ёжик-фреза", "\u212AV-77-7", "\u1C80ерх-05", "ΣΙΓΜΑ-ς",
+              "Straße-05", "o'kay 100% _x", "KV-05-0A01", "Метчик", "ф"})
             exec(u"INSERT INTO tools_sklad (Article, TipId, Comment) VALUES ('"_qs +
                  QString::fromUtf8(article).replace(u"'"_qs, u"''"_qs) + u"', 1, 'Поставщик: САНДВИК')"_qs);
         exec(u"INSERT INTO tools_sklad (Article, TipId, Comment) VALUES (NULL, 1, 'проверить')"_qs);
@@ -139,6 +147,54 @@ TEST_F(SearchIndexTest, FiltersFindTheTrickyRows)
                                                   u"фреза торцевая"_qs, u"фреза-05-0001"_qs}));
     EXPECT_EQ(articles(u"kV-77-7"_qs), QStringList{u"\u212AV-77-7"_qs});
     EXPECT_EQ(articles(u"верх"_qs), QStringList{u"\u1C80ерх-05"_qs});
+    // Runs shorter than a trigram, at the end of a value or the whole value.
+    EXPECT_EQ(articles(u"ИК"_qs), (QStringList{u"Ёжик-фреза"_qs, u"Метчик"_qs}));
+    EXPECT_EQ(articles(u"ф"_qs).size(), 5);
+    EXPECT_TRUE(articles(u"ф"_qs).contains(u"ф"_qs));
+}
+
+TEST_F(SearchIndexTest, AnIndexFromBeforeShortRunsIsBuiltAnew)
+{
+    plain.close();
+    {
+        TDbConnection old;
+        old.open(path(u"kervala.mdb"_qs), QString(), false);
+        // As the index was first made: values unpadded, filled by 'rebuild'; the stock order without filter
+        // columns.
+        for (const char* trigger : {"insert", "delete", "update"})
+            old.execDirect(u"DROP TRIGGER "_qs + kSearchTable + u'_' + QString::fromLatin1(trigger));
+        old.execDirect(u"DROP TABLE "_qs + kSearchTable);
+        old.execDirect(
+            u"CREATE VIRTUAL TABLE tools_sklad_search USING fts5(Article, Plastin, Primen, Comment, "
+            u"content='tools_sklad', content_rowid='ToolId', tokenize='trigram')"_qs);
+        old.execDirect(u"INSERT INTO tools_sklad_search(tools_sklad_search) VALUES ('rebuild')"_qs);
+        old.execDirect(
+            u"CREATE TRIGGER tools_sklad_search_insert AFTER INSERT ON tools_sklad BEGIN INSERT INTO "
+            u"tools_sklad_search(rowid, Article, Plastin, Primen, Comment) VALUES (new.ToolId, "
+            u"new.Article, new.Plastin, new.Primen, new.Comment); END"_qs);
+        old.execDirect(u"DROP INDEX idx_tools_sklad_StockOrder"_qs);
+        old.execDirect(u"CREATE INDEX idx_tools_sklad_StockOrder ON tools_sklad (D DESC, RL DESC, FL DESC, L "
+                       u"DESC, R1 DESC, PA DESC, P DESC, Z DESC, PlnR ASC, RROt ASC)"_qs);
+        // Until the file is upgraded the index is asked for trigrams only.
+        const QString shortRun = TranslateAccessSql(BuildCatalogueQuery([] {
+            FilterState state;
+            state.article = u"ф"_qs;
+            return state;
+        }()));
+        EXPECT_EQ(UseSearchIndex(old.handle(), shortRun), shortRun);
+    }
+    indexed.close();
+    indexed.open(path(u"kervala.mdb"_qs), QString(), false);
+    EXPECT_TRUE(rows(indexed, u"SELECT sql FROM sqlite_master WHERE name = 'idx_tools_sklad_StockOrder'"_qs)
+                    .front()
+                    .front()
+                    .toString()
+                    .contains(u"Article"_qs));
+    FilterState state;
+    state.article = u"ф"_qs;
+    const QString sql = TranslateAccessSql(BuildCatalogueQuery(state));
+    EXPECT_NE(UseSearchIndex(indexed.handle(), sql), sql);
+    EXPECT_EQ(rows(indexed, sql).size(), 5u);
 }
 
 TEST_F(SearchIndexTest, AFileWithoutTheIndexGetsItOnItsFirstConnection)

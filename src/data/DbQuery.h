@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/AccessDialect.h"
+#include "data/PgDialect.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,8 @@ public:
     void setBoolean(const QString& name, bool value);
     void setFloat(const QString& name, std::optional<double> value);
     void setDate(const QString& name, const QDateTime& value);
+    // NULL in a column of any kind (a store copied between engines keeps its NULLs).
+    void setNull(const QString& name);
 
     void open();   // runs a statement that returns rows
     int execSql(); // runs a statement without rows; returns the rows changed
@@ -85,10 +89,12 @@ public:
 private:
     QVariant currentValue(const QString& name) const;
     void run(bool expectRows);
+    void runOnServer(bool expectRows);
+    const QVariant& parameterValue(const QString& name) const;
 
     TDbConnection* m_connection;
     QString m_sql;
-    std::vector<std::pair<QString, QVariant>> m_params;
+    QHash<QString, QVariant> m_params;
     bool m_active = false;
     QStringList m_fieldNames;
     std::vector<QList<QVariant>> m_rows;
@@ -102,7 +108,10 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     QString m_preparedSql; // the text actually prepared
     QStringList m_preparedNames;
-    int m_preparedFor = -1; // the connection's open count it was prepared on
+    int m_preparedFor = -1;    // the connection's open count it was prepared on
+    PgStatement m_pgStatement; // m_sql in the server's dialect
+    QString m_pgTranslatedFrom;
+    QString m_pgInsertTable;
 };
 
 // Date-times as stored in the database.

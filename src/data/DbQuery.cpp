@@ -1,7 +1,7 @@
 #include "data/DbQuery.h"
 
-#include "core/DisplayText.h"
 #include "core/Clock.h"
+#include "core/DisplayText.h"
 #include "data/AccessDialect.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"

@@ -1,10 +1,13 @@
 #include "data/DbConnection.h"
 
+#include "core/Clock.h"
 #include "core/LogError.h"
 #include "core/Messages.h"
 #include "data/AccessDialect.h"
 #include "data/DbError.h"
 #include "data/DbQuery.h"
+#include "data/PgBackend.h"
+#include "data/PgDialect.h"
 #include "data/SearchIndex.h"
 #include "data/SqliteFunctions.h"
 #include "data/TextCollationUpgrade.h"
@@ -56,6 +59,10 @@ void addSearchIndex(sqlite3* handle)
     }
 }
 
+// The advisory lock every program holds on a server database while connected
+// ("Kervala" in ASCII): shared normally, exclusive in exclusive mode.
+constexpr qint64 kStoreLockKey = 0x4B657276616C61;
+
 } // namespace
 
 TDbConnection::TDbConnection()
@@ -103,6 +110,60 @@ DbError noStore()
                        QStringLiteral("The file holds no tool store.")));
 }
 } // namespace
+
+void TDbConnection::openServer(const QString& connectionString, bool exclusive)
+{
+    close();
+    m_pg = PgConnect(connectionString);
+    m_engine = DbEngine::PostgreSql;
+    ++m_openCount;
+    try {
+        const QString lock = exclusive ? QStringLiteral("pg_try_advisory_lock")
+                                       : QStringLiteral("pg_try_advisory_lock_shared");
+        const PgRows taken = PgRun(m_pg, QStringLiteral("SELECT %1(%2)").arg(lock).arg(kStoreLockKey));
+        if (taken.rows.empty() || taken.rows.front().front().toLongLong() != 1)
+            throw DbError(exclusive ? Msg(QStringLiteral("База данных используется другой программой."),
+                                          QStringLiteral("The database is in use by another program."))
+                                    : Msg(QStringLiteral("База данных открыта другой программой в "
+                                                         "монопольном режиме."),
+                                          QStringLiteral("Another program has the database open in "
+                                                         "exclusive mode.")));
+    } catch (...) {
+        close();
+        throw;
+    }
+    m_exclusive = exclusive;
+}
+
+void TDbConnection::open(const DatabaseLocation& location, bool exclusive)
+{
+    if (location.engine == DbEngine::PostgreSql)
+        openServer(location.target, exclusive);
+    else
+        open(location.target, QString(), exclusive);
+}
+
+QString TDbConnection::serverDescription() const
+{
+    return PgServerDescription(m_pg);
+}
+
+QString TDbConnection::pgInsertKey(const QString& table)
+{
+    const auto known = m_pgInsertKeys.constFind(table);
+    if (known != m_pgInsertKeys.cend())
+        return *known;
+    // A primary key of one integer column: what SQLite's rowid gives back.
+    const PgRows key = PgRun(m_pg,
+                             QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON "
+                                            "a.attrelid = i.indrelid AND a.attnum = i.indkey[0] WHERE "
+                                            "i.indrelid = to_regclass($1) AND i.indisprimary AND "
+                                            "i.indnatts = 1 AND a.atttypid IN (20, 21, 23)"),
+                             {QVariant(table)});
+    const QString column = key.rows.empty() ? QString() : key.rows.front().front().toString();
+    m_pgInsertKeys.insert(table, column);
+    return column;
+}
 
 void TDbConnection::open(const QString& fileName, const QString& /*password*/, bool exclusive)
 {
@@ -162,6 +223,8 @@ void TDbConnection::upgradeTextCollation(sqlite3* handle)
 
 bool TDbConnection::readOnly() const
 {
+    if (m_pg)
+        return PgReadOnly(m_pg);
     if (!m_handle)
         return false;
     // The rollback journal lives beside the file, so a write-protected folder
@@ -190,6 +253,10 @@ void TDbConnection::close()
     if (m_db.isOpen())
         m_db.close();
     m_lock.release();
+    // Closing the session releases its advisory lock on the server.
+    PgDisconnect(std::exchange(m_pg, nullptr));
+    m_pgInsertKeys.clear();
+    m_engine = DbEngine::Sqlite;
     m_inTransaction = false;
     m_exclusive = false;
 }
@@ -202,6 +269,16 @@ void TDbConnection::startTransaction()
 
 void TDbConnection::commit()
 {
+    if (m_pg) {
+        // The server answers COMMIT of a transaction that a failed statement
+        // spoilt with ROLLBACK, not with an error: that is a failure too.
+        const QString tag = PgExecScript(m_pg, QStringLiteral("COMMIT"));
+        m_inTransaction = false;
+        if (tag != QLatin1String("COMMIT"))
+            throw DbError(
+                QStringLiteral("The server rolled the transaction back: a statement in it failed."));
+        return;
+    }
     execDirect(QStringLiteral("COMMIT"));
     m_inTransaction = false;
 }
@@ -216,6 +293,21 @@ void TDbConnection::rollback()
 
 void TDbConnection::execDirect(const QString& sql)
 {
+    if (m_pg) {
+        const PgStatement statement = TranslateAccessSqlToPg(sql);
+        if (statement.parameterNames.isEmpty()) {
+            PgExecScript(m_pg, statement.sql);
+            return;
+        }
+        QList<QVariant> values;
+        for (const QString& name : statement.parameterNames) {
+            if (!name.isEmpty())
+                throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+            values << QVariant(Clock::now());
+        }
+        PgRun(m_pg, statement.sql, values);
+        return;
+    }
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("The database connection is not open."));
     QSqlQuery query(m_db);

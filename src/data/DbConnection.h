@@ -1,18 +1,23 @@
 #pragma once
 
 #include "data/CompanionLock.h"
+#include "data/DatabaseLocation.h"
 
 #include <QSqlDatabase>
 #include <QString>
+
+#include <QHash>
 
 #include <functional>
 #include <set>
 
 struct sqlite3;
+struct pg_conn;
 class TDbQuery;
 
-// One connection to a database file. Statements come in the Access dialect
-// and are translated on the way (see AccessDialect.h).
+// One connection to a database file or to a database on a PostgreSQL server.
+// Statements come in the Access dialect and are translated on the way for the
+// engine (see AccessDialect.h and PgDialect.h).
 class TDbConnection
 {
 public:
@@ -31,14 +36,26 @@ public:
     // is converted to the program's collation (see TextCollationUpgrade.h).
     // Throws DbError.
     void open(const QString& fileName, const QString& password, bool exclusive);
+    // Connects to a database on a PostgreSQL server (a libpq connection
+    // string, "service=NAME" for one from pg_service.conf). While connected the
+    // session holds the store's advisory lock: shared normally, exclusive when
+    // asked. Either way it is only tried, so a store held exclusively by another
+    // program, or an exclusive open of a store in use, fails at once. Throws
+    // DbError carrying the server's message.
+    void openServer(const QString& connectionString, bool exclusive);
+    // Opens either engine; files open without a password.
+    void open(const DatabaseLocation& location, bool exclusive);
     // Creates a new, empty database file; refuses when the file exists.
     void create(const QString& fileName);
     void close();
-    bool connected() const { return m_db.isOpen(); }
+    bool connected() const { return m_db.isOpen() || m_pg; }
+    DbEngine engine() const { return m_engine; }
+    // "host:port/dbname" of a server database; empty for a file.
+    QString serverDescription() const;
     bool exclusive() const { return m_exclusive; }
     // Whether changes cannot be saved: the file or its folder is write-protected.
     bool readOnly() const;
-    QString fileName() const { return m_fileName; }
+    QString fileName() const { return m_fileName; } // empty on a server
     // Grows with every open, so prepared statements know when they are stale.
     int openCount() const { return m_openCount; }
 
@@ -51,8 +68,14 @@ public:
     void execDirect(const QString& sql);
 
     QSqlDatabase& database() { return m_db; }
-    // The engine's handle while open; queries prepare their statements on it.
+    // The SQLite handle while a file is open (null on a server); queries
+    // prepare their statements on it.
     sqlite3* handle() const { return m_handle; }
+    // The libpq connection while a server database is open.
+    pg_conn* pgHandle() const { return m_pg; }
+    // The integer key column an INSERT into table returns, or empty when the
+    // table has none (asked of the server once per table).
+    QString pgInsertKey(const QString& table);
     // Queries holding prepared statements, released before the handle closes.
     void registerStatement(TDbQuery* query) { m_statements.insert(query); }
     void unregisterStatement(TDbQuery* query) { m_statements.erase(query); }
@@ -70,6 +93,9 @@ private:
     bool m_inTransaction = false;
     int m_openCount = 0;
     sqlite3* m_handle = nullptr;
+    DbEngine m_engine = DbEngine::Sqlite;
+    pg_conn* m_pg = nullptr;
+    QHash<QString, QString> m_pgInsertKeys;
     std::set<TDbQuery*> m_statements;
     TCompanionLock m_lock;
 };

@@ -1,8 +1,10 @@
 #include "data/DbQuery.h"
 
+#include "core/Clock.h"
 #include "data/AccessDialect.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/PgBackend.h"
 #include "data/SearchIndex.h"
 
 #include <sqlite3.h>
@@ -79,7 +81,8 @@ void TDbQuery::setString(const QString& name, const QString& value)
 
 void TDbQuery::setBoolean(const QString& name, bool value)
 {
-    setParam(m_params, name, QVariant(qint64(value ? 1 : 0)));
+    // SQLite stores it as 1/0; the server gets a boolean.
+    setParam(m_params, name, QVariant(value));
 }
 
 void TDbQuery::setFloat(const QString& name, std::optional<double> value)
@@ -89,8 +92,7 @@ void TDbQuery::setFloat(const QString& name, std::optional<double> value)
 
 void TDbQuery::setDate(const QString& name, const QDateTime& value)
 {
-    setParam(m_params, name,
-             value.isValid() ? QVariant(DbDateTimeText(value)) : QVariant(QMetaType::fromType<QString>()));
+    setParam(m_params, name, value.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<QDateTime>()));
 }
 
 namespace
@@ -111,8 +113,11 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     case QMetaType::Double:
         sqlite3_bind_double(statement, index, value.toDouble());
         return;
+    case QMetaType::QDateTime:
     case QMetaType::QString: {
-        const QByteArray text = value.toString().toUtf8();
+        const QByteArray text = value.typeId() == QMetaType::QDateTime
+                                    ? DbDateTimeText(value.toDateTime()).toUtf8()
+                                    : value.toString().toUtf8();
         sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         return;
     }
@@ -151,9 +156,57 @@ void TDbQuery::releaseStatement()
     m_preparedSql.clear();
 }
 
+const QVariant& TDbQuery::parameterValue(const QString& name) const
+{
+    const QString key = parameterKey(name);
+    auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto& p) { return p.first == key; });
+    if (it == m_params.end())
+        throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+    return it->second;
+}
+
+void TDbQuery::runOnServer(bool expectRows)
+{
+    if (m_pgTranslatedFrom != m_sql || m_pgStatement.sql.isEmpty()) {
+        m_pgStatement = TranslateAccessSqlToPg(m_sql);
+        m_pgTranslatedFrom = m_sql;
+        m_pgInsertTable = PgInsertTable(m_pgStatement.sql);
+    }
+    QString sql = m_pgStatement.sql;
+    // The key of an inserted row comes back with the INSERT itself, as
+    // SQLite's last rowid does: exact, and without a second round trip.
+    const QString key =
+        !expectRows && !m_pgInsertTable.isEmpty() ? m_connection->pgInsertKey(m_pgInsertTable) : QString();
+    if (!key.isEmpty()) {
+        while (!sql.isEmpty() && (sql.back().isSpace() || sql.back() == QLatin1Char(';')))
+            sql.chop(1);
+        sql += QStringLiteral(" RETURNING ") + key;
+    }
+    QList<QVariant> values;
+    values.reserve(m_pgStatement.parameterNames.size());
+    const QDateTime now = Clock::now();
+    for (const QString& name : m_pgStatement.parameterNames)
+        values << (name.isEmpty() ? QVariant(now) : parameterValue(name));
+    PgRows result = PgRun(m_connection->pgHandle(), sql, values);
+    if (!expectRows || result.fieldNames.isEmpty()) {
+        m_rowsAffected = result.rowsAffected;
+        if (!key.isEmpty() && !result.rows.empty())
+            m_lastInsertId = result.rows.back().front().toLongLong();
+        return;
+    }
+    m_fieldNames = std::move(result.fieldNames);
+    m_rows = std::move(result.rows);
+    m_active = true;
+    first();
+}
+
 void TDbQuery::run(bool expectRows)
 {
     close();
+    if (m_connection && m_connection->pgHandle()) {
+        runOnServer(expectRows);
+        return;
+    }
     if (!m_connection || !m_connection->connected() || !m_connection->handle())
         throw DbError(QStringLiteral("The database connection is not open."));
     sqlite3* handle = m_connection->handle();
@@ -187,14 +240,8 @@ void TDbQuery::run(bool expectRows)
     }
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
-    for (int i = 0; i < m_preparedNames.size(); ++i) {
-        const QString key = parameterKey(m_preparedNames[i]);
-        auto it =
-            std::find_if(m_params.begin(), m_params.end(), [&](const auto& p) { return p.first == key; });
-        if (it == m_params.end())
-            throw DbError(QStringLiteral("Parameter '%1' not found").arg(m_preparedNames[i]));
-        bindValue(m_statement, i + 1, it->second);
-    }
+    for (int i = 0; i < m_preparedNames.size(); ++i)
+        bindValue(m_statement, i + 1, parameterValue(m_preparedNames[i]));
     const int columns = sqlite3_column_count(m_statement);
     int step = sqlite3_step(m_statement);
     if (!expectRows || columns == 0) {

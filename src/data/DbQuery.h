@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/AccessDialect.h"
+#include "data/PgDialect.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -85,6 +86,8 @@ public:
 private:
     QVariant currentValue(const QString& name) const;
     void run(bool expectRows);
+    void runOnServer(bool expectRows);
+    const QVariant& parameterValue(const QString& name) const;
 
     TDbConnection* m_connection;
     QString m_sql;
@@ -102,7 +105,10 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     QString m_preparedSql; // the text actually prepared
     QStringList m_preparedNames;
-    int m_preparedFor = -1; // the connection's open count it was prepared on
+    int m_preparedFor = -1;    // the connection's open count it was prepared on
+    PgStatement m_pgStatement; // m_sql in the server's dialect
+    QString m_pgTranslatedFrom;
+    QString m_pgInsertTable;
 };
 
 // Date-times as stored in the database.

@@ -1,0 +1,235 @@
+#include "data/PgBackend.h"
+
+#include "data/DbError.h"
+
+#include <libpq-fe.h>
+
+#include <QDateTime>
+
+#include <memory>
+
+namespace
+{
+
+// Type numbers of the server's built-in types (pg_type.oid).
+enum : Oid {
+    kBoolOid = 16,
+    kByteaOid = 17,
+    kInt8Oid = 20,
+    kInt2Oid = 21,
+    kInt4Oid = 23,
+    kOidOid = 26,
+    kFloat4Oid = 700,
+    kFloat8Oid = 701,
+    kDateOid = 1082,
+    kTimestampOid = 1114,
+    kTimestampTzOid = 1184,
+    kNumericOid = 1700,
+};
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+QString serverText(const char* text)
+{
+    return QString::fromUtf8(text).trimmed();
+}
+
+// Notices (an extension already there, say) are the server's chatter, not errors.
+void ignoreNotice(void*, const char*)
+{
+}
+
+Result checked(pg_conn* connection, PGresult* raw)
+{
+    Result result(raw, &PQclear);
+    if (!result)
+        throw DbError(serverText(PQerrorMessage(connection)));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        throw DbError(serverText(PQresultErrorMessage(result.get())));
+    return result;
+}
+
+QVariant fieldValue(const PGresult* result, int row, int column)
+{
+    if (PQgetisnull(result, row, column))
+        return QVariant();
+    const char* text = PQgetvalue(result, row, column);
+    const int length = PQgetlength(result, row, column);
+    switch (PQftype(result, column)) {
+    case kBoolOid:
+        // As the file gives them: 1 and 0.
+        return QVariant(qint64(text[0] == 't' ? 1 : 0));
+    case kInt2Oid:
+    case kInt4Oid:
+    case kInt8Oid:
+    case kOidOid:
+        return QVariant(QByteArray::fromRawData(text, length).toLongLong());
+    case kFloat4Oid:
+    case kFloat8Oid:
+        return QVariant(QByteArray::fromRawData(text, length).toDouble());
+    case kNumericOid: {
+        // Sums of integers come back as numeric; whole ones stay integers.
+        const QByteArray number = QByteArray::fromRawData(text, length);
+        bool whole = false;
+        const qint64 n = number.toLongLong(&whole);
+        return whole ? QVariant(n) : QVariant(number.toDouble());
+    }
+    case kTimestampOid:
+    case kTimestampTzOid:
+        // The file's form, 'yyyy-MM-dd hh:mm:ss': no fraction, no zone.
+        return QVariant(QString::fromLatin1(text, std::min(length, 19)));
+    case kByteaOid: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        if (!bytes)
+            throw DbError(QStringLiteral("The server sent bytes that could not be read."));
+        QByteArray data(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return QVariant(data);
+    }
+    default:
+        return QVariant(QString::fromUtf8(text, length));
+    }
+}
+
+// One parameter as libpq takes it.
+struct Parameter {
+    Oid type = 0;
+    QByteArray data;
+    bool null = false;
+    bool binary = false;
+};
+
+Parameter parameter(const QVariant& value)
+{
+    Parameter p;
+    p.null = value.isNull();
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        p.type = kInt8Oid;
+        p.data = QByteArray::number(value.toLongLong());
+        break;
+    case QMetaType::Double:
+        p.type = kFloat8Oid;
+        p.data = QByteArray::number(value.toDouble(), 'g', 17);
+        break;
+    case QMetaType::Bool:
+        p.type = kBoolOid;
+        p.data = value.toBool() ? "t" : "f";
+        break;
+    case QMetaType::QDateTime:
+        p.type = kTimestampOid;
+        p.data = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
+        break;
+    case QMetaType::QByteArray:
+        p.type = kByteaOid;
+        p.data = value.toByteArray();
+        p.binary = true;
+        break;
+    default:
+        // Left untyped, so the server reads it as the column it meets
+        // (citext, timestamp, ...), as the file's columns take any text.
+        p.data = value.toString().toUtf8();
+        break;
+    }
+    return p;
+}
+
+} // namespace
+
+pg_conn* PgConnect(const QString& connectionString)
+{
+    pg_conn* connection = PQconnectdb(connectionString.toUtf8().constData());
+    if (!connection)
+        throw DbError(QStringLiteral("Out of memory while connecting to the database server."));
+    if (PQstatus(connection) != CONNECTION_OK) {
+        const QString message = serverText(PQerrorMessage(connection));
+        PQfinish(connection);
+        throw DbError(message);
+    }
+    PQsetNoticeProcessor(connection, ignoreNotice, nullptr);
+    try {
+        if (PQsetClientEncoding(connection, "UTF8") != 0)
+            throw DbError(serverText(PQerrorMessage(connection)));
+        const QString encoding = QString::fromLatin1(PQparameterStatus(connection, "server_encoding"));
+        if (encoding != QLatin1String("UTF8"))
+            throw DbError(QStringLiteral("The server database uses the encoding %1; the program needs UTF8 "
+                                         "(createdb --encoding=UTF8).")
+                              .arg(encoding));
+        PgExecScript(connection, QStringLiteral("SET DateStyle TO ISO, YMD"));
+    } catch (...) {
+        PQfinish(connection);
+        throw;
+    }
+    return connection;
+}
+
+void PgDisconnect(pg_conn* connection)
+{
+    if (connection)
+        PQfinish(connection);
+}
+
+PgRows PgRun(pg_conn* connection, const QString& sql, const QList<QVariant>& values)
+{
+    std::vector<Parameter> parameters;
+    parameters.reserve(size_t(values.size()));
+    for (const QVariant& value : values)
+        parameters.push_back(parameter(value));
+    std::vector<Oid> types;
+    std::vector<const char*> data;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    for (const Parameter& p : parameters) {
+        types.push_back(p.type);
+        data.push_back(p.null ? nullptr : p.data.constData());
+        lengths.push_back(int(p.data.size()));
+        formats.push_back(p.binary ? 1 : 0);
+    }
+    const Result result =
+        checked(connection, PQexecParams(connection, sql.toUtf8().constData(), int(parameters.size()),
+                                         types.data(), data.data(), lengths.data(), formats.data(), 0));
+    PgRows rows;
+    rows.rowsAffected = QByteArray(PQcmdTuples(result.get())).toInt();
+    const int columns = PQnfields(result.get());
+    for (int c = 0; c < columns; ++c)
+        rows.fieldNames << QString::fromUtf8(PQfname(result.get(), c));
+    const int count = PQntuples(result.get());
+    rows.rows.reserve(size_t(count));
+    for (int r = 0; r < count; ++r) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << fieldValue(result.get(), r, c);
+        rows.rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString PgExecScript(pg_conn* connection, const QString& sql)
+{
+    const Result result = checked(connection, PQexec(connection, sql.toUtf8().constData()));
+    return QString::fromLatin1(PQcmdStatus(result.get()));
+}
+
+QString PgServerDescription(pg_conn* connection)
+{
+    if (!connection)
+        return QString();
+    return QStringLiteral("%1:%2/%3")
+        .arg(QString::fromUtf8(PQhost(connection)), QString::fromUtf8(PQport(connection)),
+             QString::fromUtf8(PQdb(connection)));
+}
+
+bool PgReadOnly(pg_conn* connection)
+{
+    auto on = [&](const char* name) {
+        const char* value = PQparameterStatus(connection, name);
+        return value && qstrcmp(value, "on") == 0;
+    };
+    return connection && (on("default_transaction_read_only") || on("in_hot_standby"));
+}

@@ -357,7 +357,8 @@ void TfrmMain::statBarClick(const QPoint& position)
 {
     if (position.x() < 0 || position.x() > 100)
         return;
-    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), Config->ProgDir(), dm1 && dm1->fdCon1.readOnly());
+    ShowConnectionInfo(this, ui->statBar, *Config->Ini(), Config->ProgDir(), dm1 && dm1->fdCon1.readOnly(),
+                       dm1 ? dm1->fdCon1.serverDescription() : QString());
 }
 
 void TfrmMain::statBarMouseLeave()

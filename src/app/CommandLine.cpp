@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/ProgramFolder.h"
+#include "app/DatabaseCommands.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -90,10 +90,17 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                                         QStringLiteral("Show this help and exit."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
                                            QStringLiteral("Show the version and exit."));
-    const QCommandLineOption createOption(QStringLiteral("create-database"),
-                                          QStringLiteral("Write a new database file at <path> and exit. "
-                                                         "It never overwrites an existing file."),
-                                          QStringLiteral("path"));
+    const QCommandLineOption createOption(
+        QStringLiteral("create-database"),
+        QStringLiteral("Write a new database file at <path> and exit. It never overwrites an existing "
+                       "file. \"postgresql:service=NAME\" (or any libpq connection string after "
+                       "\"postgresql:\") makes the store on an empty server database instead."),
+        QStringLiteral("path"));
+    const QCommandLineOption copyOption(
+        QStringLiteral("copy-database"),
+        QStringLiteral("Copy the store at <from> to TO (a new file, or an empty server database as "
+                       "\"postgresql:...\"), every table and row with its number, and exit."),
+        QStringLiteral("from"));
     const QCommandLineOption demoOption(QStringLiteral("demo"),
                                         QStringLiteral("Add <count> demo tools and a dozen employees to the "
                                                        "database that --create-database or a first start "
@@ -103,7 +110,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                                        QStringLiteral("Use <folder> as the program folder (kervala.mdb, "
                                                       "config/, Err.log)."),
                                        QStringLiteral("folder"));
-    const QList<QCommandLineOption> options{helpOption, versionOption, createOption, demoOption, dirOption};
+    const QList<QCommandLineOption> options{helpOption, versionOption, createOption,
+                                            copyOption, demoOption,    dirOption};
     parser.addOptions(options);
     addQtOptions(parser);
 
@@ -116,8 +124,11 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     };
     if (!parser.parse(arguments))
         return fail(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument \"") + parser.positionalArguments().first() +
+    // Only the copy's target stands without an option name.
+    const QStringList positional = parser.positionalArguments();
+    const int expectedPositional = parser.isSet(copyOption) ? 1 : 0;
+    if (positional.size() > expectedPositional)
+        return fail(QStringLiteral("unexpected argument \"") + positional.at(expectedPositional) +
                     QLatin1Char('"'));
     if (parser.isSet(helpOption)) {
         result.action = CommandLine::Action::ShowHelp;
@@ -145,6 +156,18 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         if (result.databasePath.isEmpty())
             return fail(QStringLiteral("--create-database needs a file path"));
     }
+    if (parser.isSet(copyOption)) {
+        if (parser.isSet(createOption))
+            return fail(QStringLiteral("--create-database and --copy-database do not go together"));
+        if (parser.isSet(demoOption))
+            return fail(QStringLiteral("--demo does not go with --copy-database"));
+        result.copyFrom = parser.value(copyOption);
+        if (result.copyFrom.isEmpty() || positional.isEmpty() || positional.first().isEmpty())
+            return fail(QStringLiteral("--copy-database needs the store to copy and where to copy it: "
+                                       "--copy-database FROM TO"));
+        result.copyTo = positional.first();
+        result.action = CommandLine::Action::CopyDatabase;
+    }
     return result;
 }
 
@@ -163,13 +186,9 @@ int RunCommandLineAction(const CommandLine& commandLine)
         QTextStream(stderr) << commandLine.errorText << Qt::endl;
         return 2;
     case CommandLine::Action::CreateDatabase:
-        break;
+        return RunCreateDatabase(commandLine.databasePath, commandLine.demoTools);
+    case CommandLine::Action::CopyDatabase:
+        return RunCopyDatabase(commandLine.copyFrom, commandLine.copyTo);
     }
-    const QString error = CreateStoreFile(commandLine.databasePath, commandLine.demoTools);
-    if (!error.isEmpty()) {
-        QTextStream(stderr) << error << Qt::endl;
-        return 1;
-    }
-    QTextStream(stdout) << "Created " << commandLine.databasePath << Qt::endl;
-    return 0;
+    return 2;
 }

@@ -9,15 +9,18 @@
 struct CommandLine {
     enum class Action {
         Run,            // open the main window
-        CreateDatabase, // write a new database file and exit
+        CreateDatabase, // write a new database (file or server) and exit
+        CopyDatabase,   // copy a store to a new file or an empty server database and exit
         ShowHelp,
         ShowVersion,
         Error, // unknown option or a bad value: message and exit code 2
     };
 
     Action action = Action::Run;
-    QString databasePath; // --create-database
-    int demoTools = 0;    // --demo
+    QString databasePath; // --create-database: a file path or "postgresql:<connection>"
+    QString copyFrom;     // --copy-database FROM TO
+    QString copyTo;
+    int demoTools = 0; // --demo
     bool demoGiven = false;
     QString dir;       // --dir
     QString errorText; // for Action::Error
@@ -35,6 +38,6 @@ QStringList ArgumentsOf(int argc, char* argv[]);
 QString VersionText();
 
 // Carries out the actions that end before a window opens (help, version,
-// errors, --create-database). Returns the exit code, or -1 when the program
+// errors, --create-database, --copy-database). Returns the exit code, or -1 when the program
 // goes on to its window.
 int RunCommandLineAction(const CommandLine& commandLine);

@@ -1,20 +1,17 @@
 #include "data/FirstInstall.h"
 
-#include "core/Clock.h"
+#include "data/DatabaseLocation.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
 #include "data/DbQuery.h"
 #include "data/DefaultToolTypes.h"
 #include "data/DemoData.h"
+#include "data/KeyNumbering.h"
+#include "data/NewDatabaseFile.h"
+#include "data/PgSchema.h"
 #include "data/Schema.h"
 #include "data/SearchIndex.h"
 #include "data/TUser.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <unistd.h>
 
 namespace
 {
@@ -54,17 +51,21 @@ void insertAdministrator(TDbConnection& con)
     q.execSql();
 }
 
-} // namespace
-
-namespace
+// The rows every new store starts with, on either engine.
+void fillNewStore(TDbConnection& con, int demoTools)
 {
+    insertToolTypes(con);
+    insertAdministrator(con);
+    if (demoTools > 0)
+        InsertDemoData(con, demoTools);
+}
 
-// Forces the finished file to disk before it is renamed into place.
-void flushFile(const QString& fileName)
+void dropStore(TDbConnection& con)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
-        throw DbError(QStringLiteral("Cannot write %1 to disk").arg(fileName));
+    if (con.inTransaction())
+        con.rollback();
+    for (const QString& statement : PgDropSchemaStatements())
+        con.execDirect(statement);
 }
 
 } // namespace
@@ -72,53 +73,71 @@ void flushFile(const QString& fileName)
 QString CreateDatabaseFile(const QString& fileName, int demoTools,
                            const std::function<void(TDbConnection&)>& afterFilling)
 {
-    const QFileInfo target(fileName);
-    if (target.exists())
-        return QStringLiteral("The file already exists and is left as it is: %1")
-            .arg(target.absoluteFilePath());
-    if (!target.absoluteDir().exists())
-        return QStringLiteral("The folder does not exist: %1").arg(target.absolutePath());
-
-    // Built under a temporary name and renamed at the end, so that a failure
-    // never leaves a half-made database under the real name.
-    const QString building = target.absoluteFilePath() + QStringLiteral(".creating");
-    if (QFileInfo::exists(building))
-        return QStringLiteral("A file from an unfinished creation is in the way: %1").arg(building);
-    try {
-        {
-            TDbConnection con;
-            con.create(building);
-            con.startTransaction();
+    return BuildNewDatabaseFile(
+        fileName,
+        [demoTools](TDbConnection& con) {
             for (const QString& statement : SchemaStatements())
                 con.execDirect(statement);
-            insertToolTypes(con);
-            insertAdministrator(con);
-            if (demoTools > 0)
-                InsertDemoData(con, demoTools);
+            fillNewStore(con, demoTools);
             // Built over the rows at once: quicker than row by row through its triggers.
             for (const QString& statement : SearchIndexStatements())
                 con.execDirect(statement);
             con.execDirect(FillSearchIndexStatement());
-            con.commit();
-            if (afterFilling) {
-                // The file is not in use until it is renamed, and a failure removes it.
-                con.execDirect(QStringLiteral("PRAGMA synchronous=OFF"));
-                afterFilling(con);
-                con.execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
-            }
-            con.close();
-            if (afterFilling)
-                flushFile(building);
+        },
+        afterFilling);
+}
+
+QString CreateServerDatabase(const QString& connectionString, int demoTools,
+                             const std::function<void(TDbConnection&)>& afterFilling)
+{
+    TDbConnection con;
+    try {
+        // Exclusive: no workstation may use the store while it is being made.
+        con.openServer(connectionString, true);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Cannot connect to the server database %1: %2")
+            .arg(connectionString, ExceptionText(e));
+    }
+    bool created = false;
+    try {
+        con.startTransaction();
+        const QStringList present = ServerDatabaseRelations(con);
+        if (!present.isEmpty()) {
+            con.rollback();
+            return QStringLiteral("The server database is not empty and is left as it is (it holds %1)")
+                .arg(present.mid(0, 5).join(QStringLiteral(", ")) +
+                     (present.size() > 5 ? QStringLiteral(", ...") : QString()));
         }
-        if (!QFile::rename(building, target.absoluteFilePath())) {
-            QFile::remove(building);
-            return QStringLiteral("Cannot create %1 (the file appeared meanwhile or the folder is read-only)")
-                .arg(target.absoluteFilePath());
-        }
+        for (const QString& statement : PgSchemaStatements())
+            con.execDirect(statement);
+        fillNewStore(con, demoTools);
+        ContinueAllKeyNumbering(con);
+        con.commit();
+        created = true;
+        if (afterFilling)
+            afterFilling(con);
+        con.close();
         return QString();
     } catch (const std::exception& e) {
-        QFile::remove(building);
-        QFile::remove(building + QStringLiteral("-journal"));
-        return QStringLiteral("Cannot create %1: %2").arg(target.absoluteFilePath(), ExceptionText(e));
+        const QString error =
+            QStringLiteral("Cannot create the store on %1: %2").arg(connectionString, ExceptionText(e));
+        try {
+            if (created)
+                dropStore(con);
+            else if (con.inTransaction())
+                con.rollback();
+        } catch (const std::exception& dropError) {
+            return error + QStringLiteral("\nThe tables made so far could not be dropped: ") +
+                   ExceptionText(dropError);
+        }
+        return error;
     }
+}
+
+QString CreateDatabase(const DatabaseLocation& location, int demoTools,
+                       const std::function<void(TDbConnection&)>& afterFilling)
+{
+    if (location.engine == DbEngine::PostgreSql)
+        return CreateServerDatabase(location.target, demoTools, afterFilling);
+    return CreateDatabaseFile(location.target, demoTools, afterFilling);
 }

@@ -66,90 +66,220 @@ private:
     int m_clock = 0;
 };
 
+bool sameWord(QStringView word, const char* keyword)
+{
+    return word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+// One pass over a statement already in SQLite's form (literals quoted,
+// LIMIT at the end), rewriting what the server reads differently.
+class PgTranslator
+{
+public:
+    PgTranslator(const QString& sql, PgStatement* result)
+        : m_sql(sql), m_out(result->sql), m_numbers(&result->parameterNames)
+    {
+        m_out.reserve(sql.size() + 32);
+    }
+
+    void run()
+    {
+        while (m_i < m_sql.size()) {
+            const QChar c = m_sql[m_i];
+            if (isQuote(c))
+                literal();
+            else if (c == QLatin1Char('('))
+                open();
+            else if (c == QLatin1Char(')'))
+                close();
+            else if (c == QLatin1Char(',') || c == QLatin1Char(';'))
+                separator(c);
+            else if (c == QLatin1Char(':') && parameterAt(m_i))
+                parameter();
+            else if (isIdentifierChar(c))
+                word();
+            else
+                copy(1);
+        }
+        endOrderItem(false);
+    }
+
+private:
+    // What an open parenthesis owes before it closes, and the ORDER BY list
+    // being read at its depth.
+    struct Level {
+        QString closer;
+        bool orderBy = false;
+        bool itemDescending = false;
+        bool itemHasNulls = false;
+    };
+
+    void copy(qsizetype n)
+    {
+        m_out += QStringView(m_sql).mid(m_i, n);
+        m_i += n;
+    }
+
+    void literal()
+    {
+        copy(literalLength(m_sql, m_i));
+        afterPattern();
+    }
+
+    void open()
+    {
+        m_levels.push_back({std::exchange(m_nextCloser, QString())});
+        m_patternNext = false; // a pattern of more than one piece is left as it is
+        copy(1);
+    }
+
+    void close()
+    {
+        endOrderItem(false);
+        if (m_levels.size() > 1) {
+            m_out += m_levels.back().closer;
+            m_levels.pop_back();
+        }
+        copy(1);
+    }
+
+    void separator(QChar c)
+    {
+        endOrderItem(c == QLatin1Char(','));
+        copy(1);
+    }
+
+    // ':name', but not the server's own '::type' cast.
+    bool parameterAt(qsizetype i) const
+    {
+        const bool cast = (i > 0 && m_sql[i - 1] == QLatin1Char(':')) ||
+                          (i + 1 < m_sql.size() && m_sql[i + 1] == QLatin1Char(':'));
+        return !cast && i + 1 < m_sql.size() && (m_sql[i + 1].isLetter() || m_sql[i + 1] == QLatin1Char('_'));
+    }
+
+    void parameter()
+    {
+        qsizetype j = m_i + 1;
+        while (j < m_sql.size() && isIdentifierChar(m_sql[j]))
+            ++j;
+        m_out += m_numbers.placeholder(m_sql.mid(m_i + 1, j - m_i - 1));
+        m_i = j;
+        afterPattern();
+    }
+
+    void word()
+    {
+        qsizetype j = m_i;
+        while (j < m_sql.size() && isIdentifierChar(m_sql[j]))
+            ++j;
+        const QStringView word = QStringView(m_sql).mid(m_i, j - m_i);
+        const bool qualified = m_i > 0 && m_sql[m_i - 1] == QLatin1Char('.');
+        const qsizetype next = skipSpaces(m_sql, j);
+        const bool call = !qualified && next < m_sql.size() && m_sql[next] == QLatin1Char('(');
+        if (call && sameWord(word, "NOW") && now(next))
+            return;
+        if (call && sameWord(word, "DateValue")) {
+            m_out += QStringLiteral("date_trunc('day', CAST");
+            m_nextCloser = QStringLiteral(" AS timestamp)");
+            m_i = next;
+            return;
+        }
+        if (!qualified && (sameWord(word, "LIMIT") || sameWord(word, "OFFSET")))
+            endOrderItem(false);
+        if (!qualified && sameWord(word, "LIKE")) {
+            // The text collation folds case for ILIKE in every alphabet; the
+            // pattern has no escape character, as in the file's LIKE.
+            m_out += QStringLiteral("ILIKE");
+            m_i = j;
+            m_patternNext = true;
+            return;
+        }
+        if (!qualified && sameWord(word, "ORDER") && orderByAt(next)) {
+            copy(next + 2 - m_i);
+            m_levels.back().orderBy = true;
+            m_levels.back().itemDescending = m_levels.back().itemHasNulls = false;
+            return;
+        }
+        noteOrderWord(word);
+        m_patternNext = false;
+        copy(j - m_i);
+    }
+
+    bool orderByAt(qsizetype i) const
+    {
+        return i + 2 <= m_sql.size() && sameWord(QStringView(m_sql).mid(i, 2), "BY") &&
+               (i + 2 == m_sql.size() || !isIdentifierChar(m_sql[i + 2]));
+    }
+
+    bool now(qsizetype open)
+    {
+        const qsizetype close = skipSpaces(m_sql, open + 1);
+        if (close >= m_sql.size() || m_sql[close] != QLatin1Char(')'))
+            return false;
+        m_out +=
+            QStringLiteral("CAST(") + m_numbers.placeholder(QString()) + QStringLiteral(" AS timestamp)");
+        m_i = close + 1;
+        return true;
+    }
+
+    // A LIKE pattern of one literal or parameter gets ESCAPE '' unless one follows.
+    void afterPattern()
+    {
+        if (m_patternNext) {
+            m_patternNext = false;
+            const qsizetype next = skipSpaces(m_sql, m_i);
+            qsizetype end = next;
+            while (end < m_sql.size() && isIdentifierChar(m_sql[end]))
+                ++end;
+            if (!sameWord(QStringView(m_sql).mid(next, end - next), "ESCAPE"))
+                m_out += QStringLiteral(" ESCAPE ''");
+        }
+    }
+
+    void noteOrderWord(QStringView word)
+    {
+        Level& level = m_levels.back();
+        if (!level.orderBy)
+            return;
+        level.itemDescending = sameWord(word, "DESC");
+        if (sameWord(word, "NULLS"))
+            level.itemHasNulls = true;
+    }
+
+    // NULLs come first in an ascending order and last in a descending one,
+    // as the file sorts them (the server's default is the reverse).
+    void endOrderItem(bool moreItems)
+    {
+        Level& level = m_levels.back();
+        if (!level.orderBy)
+            return;
+        if (!level.itemHasNulls) {
+            qsizetype end = m_out.size();
+            while (end > 0 && m_out[end - 1].isSpace())
+                --end;
+            m_out.insert(end, level.itemDescending ? QStringLiteral(" NULLS LAST")
+                                                   : QStringLiteral(" NULLS FIRST"));
+        }
+        level.itemDescending = level.itemHasNulls = false;
+        level.orderBy = moreItems;
+    }
+
+    const QString& m_sql;
+    QString& m_out;
+    ParameterNumbers m_numbers;
+    std::vector<Level> m_levels{Level()};
+    QString m_nextCloser;
+    qsizetype m_i = 0;
+    bool m_patternNext = false; // a LIKE's pattern comes next
+};
+
 } // namespace
 
 PgStatement TranslateAccessSqlToPg(const QString& access)
 {
     const QString sql = TranslateAccessSql(access);
     PgStatement result;
-    ParameterNumbers numbers(&result.parameterNames);
-    QString& out = result.sql;
-    out.reserve(sql.size() + 32);
-    // For each open parenthesis, what is owed before it closes.
-    std::vector<QString> closers;
-    QString nextCloser;
-    qsizetype i = 0;
-    while (i < sql.size()) {
-        const QChar c = sql[i];
-        if (isQuote(c)) {
-            const qsizetype n = literalLength(sql, i);
-            out += QStringView(sql).mid(i, n);
-            i += n;
-            continue;
-        }
-        if (c == QLatin1Char('(')) {
-            closers.push_back(std::exchange(nextCloser, QString()));
-            out += c;
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char(')')) {
-            if (!closers.empty()) {
-                out += closers.back();
-                closers.pop_back();
-            }
-            out += c;
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char(':')) {
-            // ':name', but not the server's own '::type' cast.
-            const bool cast = (i > 0 && sql[i - 1] == QLatin1Char(':')) ||
-                              (i + 1 < sql.size() && sql[i + 1] == QLatin1Char(':'));
-            if (!cast && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
-                qsizetype j = i + 1;
-                while (j < sql.size() && isIdentifierChar(sql[j]))
-                    ++j;
-                out += numbers.placeholder(sql.mid(i + 1, j - i - 1));
-                i = j;
-                continue;
-            }
-        }
-        if (isIdentifierChar(c)) {
-            qsizetype j = i;
-            while (j < sql.size() && isIdentifierChar(sql[j]))
-                ++j;
-            const QStringView word = QStringView(sql).mid(i, j - i);
-            const bool qualified = i > 0 && sql[i - 1] == QLatin1Char('.');
-            const qsizetype afterWord = skipSpaces(sql, j);
-            const bool call = afterWord < sql.size() && sql[afterWord] == QLatin1Char('(');
-            if (!qualified && call && word.compare(QLatin1String("NOW"), Qt::CaseInsensitive) == 0) {
-                const qsizetype close = skipSpaces(sql, afterWord + 1);
-                if (close < sql.size() && sql[close] == QLatin1Char(')')) {
-                    out += QStringLiteral("CAST(") + numbers.placeholder(QString()) +
-                           QStringLiteral(" AS timestamp)");
-                    i = close + 1;
-                    continue;
-                }
-            }
-            if (!qualified && call && word.compare(QLatin1String("DateValue"), Qt::CaseInsensitive) == 0) {
-                out += QStringLiteral("date_trunc('day', CAST");
-                nextCloser = QStringLiteral(" AS timestamp)");
-                i = afterWord;
-                continue;
-            }
-            if (!qualified && word.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0) {
-                out += QStringLiteral("ILIKE");
-                i = j;
-                continue;
-            }
-            out += word;
-            i = j;
-            continue;
-        }
-        out += c;
-        ++i;
-    }
+    PgTranslator(sql, &result).run();
     return result;
 }
 

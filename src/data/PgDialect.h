@@ -8,7 +8,10 @@
 //   :pName          ->  $n (a name used twice is one parameter)
 //   NOW()           ->  a parameter carrying the program's clock, as a timestamp
 //   DateValue(x)    ->  date_trunc('day', CAST(x AS timestamp))
-//   a LIKE b        ->  a ILIKE b (case folded in every alphabet by the text collation)
+//   a LIKE 'p'      ->  a ILIKE 'p' ESCAPE '' (case folded in every alphabet by
+//                       the text collation; no escape character, as in the file)
+//   ORDER BY a, b DESC  ->  ORDER BY a NULLS FIRST, b DESC NULLS LAST (the file's
+//                       place for NULLs; indexes meant for an order say the same)
 // TRUE/False, <>, nested joins and LIMIT read the same on the server.
 struct PgStatement {
     QString sql;

@@ -71,11 +71,32 @@ TEST(CommandLineTest, ErrorsNameTheOptionAndExitWithTwo)
     EXPECT_EQ(RunCommandLineAction(result), 2);
 }
 
+TEST(CommandLineTest, CopyTakesTheSourceAndOneTarget)
+{
+    const CommandLine copy = parse({QStringLiteral("--copy-database"), QStringLiteral("/tmp/a.mdb"),
+                                    QStringLiteral("postgresql:service=k")});
+    EXPECT_EQ(copy.action, Action::CopyDatabase) << copy.errorText.toStdString();
+    EXPECT_EQ(copy.copyFrom, QStringLiteral("/tmp/a.mdb"));
+    EXPECT_EQ(copy.copyTo, QStringLiteral("postgresql:service=k"));
+    const QList<QStringList> wrong{
+        {"--copy-database", "/tmp/a.mdb"},
+        {"--copy-database", "/tmp/a.mdb", "b.mdb", "c.mdb"},
+        {"--copy-database", "/tmp/a.mdb", "b.mdb", "--demo", "5"},
+        {"--copy-database", "/tmp/a.mdb", "b.mdb", "--create-database", "c.mdb"},
+    };
+    for (const QStringList& arguments : wrong)
+        EXPECT_EQ(parse(arguments).action, Action::Error) << arguments.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(
+        parse({QStringLiteral("--create-database"), QStringLiteral("postgresql:service=k")}).databasePath,
+        QStringLiteral("postgresql:service=k"));
+}
+
 TEST(CommandLineTest, HelpDescribesEveryOptionAndTheFolders)
 {
     const QString help = parse({QStringLiteral("--help")}).helpText;
-    for (const char* text : {"--help", "--version", "--create-database <path>", "--demo <count>",
-                             "--dir <folder>", "~/.local/share/kervala"})
+    for (const char* text :
+         {"--help", "--version", "--create-database <path>", "--copy-database <from>",
+          "postgresql:service=NAME", "--demo <count>", "--dir <folder>", "~/.local/share/kervala"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(text))) << text;
     EXPECT_FALSE(help.contains(QStringLiteral("platform")));
 }

@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "data/AccessDialect.h"
+#include "data/PgDialect.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,60 @@ INSTANTIATE_TEST_SUITE_P(
         Translation{"SELECT TOPx FROM t", "SELECT TOPx FROM t"},
         Translation{"UPDATE t SET a=NOW(), b=Now() WHERE c<>TRUE AND d=False",
                     "UPDATE t SET a=NOW(), b=Now() WHERE c<>TRUE AND d=False"}));
+
+struct PgTranslation {
+    const char* access;
+    const char* server;
+    std::vector<const char*> parameters; // "" is the clock
+};
+
+class PgDialectTest : public ::testing::TestWithParam<PgTranslation>
+{
+};
+
+TEST_P(PgDialectTest, Translates)
+{
+    const PgStatement statement = TranslateAccessSqlToPg(QString::fromUtf8(GetParam().access));
+    EXPECT_EQ(statement.sql, QString::fromUtf8(GetParam().server));
+    QStringList names;
+    for (const char* name : GetParam().parameters)
+        names << QString::fromUtf8(name);
+    EXPECT_EQ(statement.parameterNames, names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, PgDialectTest,
+    ::testing::Values(
+        PgTranslation{"SELECT TOP 1 * FROM t WHERE QRCode=:pQRCode AND b=:pB OR c=:PQRCODE",
+                      "SELECT * FROM t WHERE QRCode=$1 AND b=$2 OR c=$1 LIMIT 1",
+                      {"pQRCode", "pB"}},
+        PgTranslation{"UPDATE t SET a=NOW(), b=Now( ), n=:pN WHERE d < #2026-03-10# AND x::int=1",
+                      "UPDATE t SET a=CAST($1 AS timestamp), b=CAST($1 AS timestamp), n=$2 WHERE d < "
+                      "'2026-03-10 00:00:00' AND x::int=1",
+                      {"", "pN"}},
+        PgTranslation{"SELECT DateValue(v.DateOper) AS D, DateValue(NOW()) FROM v",
+                      "SELECT date_trunc('day', CAST(v.DateOper AS timestamp)) AS D, date_trunc('day', "
+                      "CAST(CAST($1 AS timestamp) AS timestamp)) FROM v",
+                      {""}},
+        PgTranslation{"SELECT a FROM t WHERE (a LIKE '%фр%' OR b NOT LIKE :pB) AND c LIKE 'x!%' ESCAPE '!'",
+                      "SELECT a FROM t WHERE (a ILIKE '%фр%' ESCAPE '' OR b NOT ILIKE $1 ESCAPE '') AND c "
+                      "ILIKE 'x!%' ESCAPE '!'",
+                      {"pB"}},
+        PgTranslation{
+            "SELECT TOP 300 a FROM t ORDER BY t.D DESC, RL, Article ASC, DateOper desc",
+            "SELECT a FROM t ORDER BY t.D DESC NULLS LAST, RL NULLS FIRST, Article ASC NULLS FIRST, "
+            "DateOper desc NULLS LAST LIMIT 300",
+            {}},
+        PgTranslation{"SELECT a FROM t WHERE x IN (SELECT TOP 5 y FROM u ORDER BY y DESC) ORDER BY a; "
+                      "SELECT 'ORDER BY b' FROM t ORDER BY b NULLS LAST",
+                      "SELECT a FROM t WHERE x IN (SELECT y FROM u ORDER BY y DESC NULLS LAST LIMIT 5) ORDER "
+                      "BY a NULLS FIRST; SELECT 'ORDER BY b' FROM t ORDER BY b NULLS LAST",
+                      {}},
+        PgTranslation{"SELECT 'NOW() :pX LIKE' AS txt, T.NOW, TRUE FROM (a LEFT JOIN b ON a.k = b.k) LEFT "
+                      "JOIN c ON b.j = c.j WHERE a.f<>False",
+                      "SELECT 'NOW() :pX LIKE' AS txt, T.NOW, TRUE FROM (a LEFT JOIN b ON a.k = b.k) LEFT "
+                      "JOIN c ON b.j = c.j WHERE a.f<>False",
+                      {}}));
 
 TEST(PositionalParametersTest, NamesInOrderOutsideLiteralsRepeatedNamesKept)
 {

@@ -194,7 +194,8 @@ void TDbQuery::runOnServer(bool expectRows)
             m_lastInsertId = result.rows.back().front().toLongLong();
         return;
     }
-    m_fieldNames = std::move(result.fieldNames);
+    for (const QString& name : result.fieldNames)
+        m_fieldNames << PgFieldSpelling(m_pgStatement, name);
     m_rows = std::move(result.rows);
     m_active = true;
     first();

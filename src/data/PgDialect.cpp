@@ -1,6 +1,7 @@
 #include "data/PgDialect.h"
 
 #include "data/AccessDialect.h"
+#include "data/Schema.h"
 
 #include <QRegularExpression>
 
@@ -77,7 +78,7 @@ class PgTranslator
 {
 public:
     PgTranslator(const QString& sql, PgStatement* result)
-        : m_sql(sql), m_out(result->sql), m_numbers(&result->parameterNames)
+        : m_sql(sql), m_out(result->sql), m_numbers(&result->parameterNames), m_spellings(result->spellings)
     {
         m_out.reserve(sql.size() + 32);
     }
@@ -202,6 +203,7 @@ private:
         }
         noteOrderWord(word);
         m_patternNext = false;
+        noteSpelling(word);
         copy(j - m_i);
     }
 
@@ -236,6 +238,13 @@ private:
         }
     }
 
+    void noteSpelling(QStringView word)
+    {
+        const QString lower = word.toString().toLower();
+        if (lower != word && !m_spellings.contains(lower))
+            m_spellings.insert(lower, word.toString());
+    }
+
     void noteOrderWord(QStringView word)
     {
         Level& level = m_levels.back();
@@ -267,6 +276,7 @@ private:
     const QString& m_sql;
     QString& m_out;
     ParameterNumbers m_numbers;
+    QHash<QString, QString>& m_spellings;
     std::vector<Level> m_levels{Level()};
     QString m_nextCloser;
     qsizetype m_i = 0;
@@ -281,6 +291,18 @@ PgStatement TranslateAccessSqlToPg(const QString& access)
     PgStatement result;
     PgTranslator(sql, &result).run();
     return result;
+}
+
+QString PgFieldSpelling(const PgStatement& statement, const QString& serverName)
+{
+    static const QHash<QString, QString> schema = [] {
+        PgStatement words;
+        PgTranslator(SchemaStatements().join(QLatin1Char(';')), &words).run();
+        return words.spellings;
+    }();
+    if (const auto own = statement.spellings.constFind(serverName); own != statement.spellings.cend())
+        return *own;
+    return schema.value(serverName, serverName);
 }
 
 QString PgTextColumnType()

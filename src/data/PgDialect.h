@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +18,15 @@ struct PgStatement {
     QString sql;
     // One entry per $n: the parameter's name, or empty for the clock (NOW()).
     QStringList parameterNames;
+    // The statement's own spelling of its words, by their lower case.
+    QHash<QString, QString> spellings;
 };
 PgStatement TranslateAccessSqlToPg(const QString& sql);
+
+// The server names unquoted columns in lower case; the program sees them as
+// the statement spells them, else as the store's schema does (grid titles,
+// field lists), as on the file.
+QString PgFieldSpelling(const PgStatement& statement, const QString& serverName);
 
 // The server side of the store's schema, as the file's KERVALA_NOCASE gives
 // it: text columns compare, group and LIKE without regard to letter case in

@@ -1,25 +1,11 @@
 #include "data/PgSchema.h"
 
 #include "data/DbQuery.h"
+#include "data/PgDialect.h"
 #include "data/StoreTables.h"
 
 namespace
 {
-
-// Until the server's text handling lands: a case-insensitive ICU collation.
-QString PgTextColumnType()
-{
-    return QStringLiteral("text COLLATE kervala_nocase");
-}
-QStringList PgTextSetupStatements()
-{
-    return {QStringLiteral("CREATE COLLATION IF NOT EXISTS kervala_nocase (provider = icu, locale = "
-                           "'und-u-ks-level2', deterministic = false)")};
-}
-QStringList PgTextIndexStatements()
-{
-    return {};
-}
 
 QString columnType(const StoreColumn& column)
 {

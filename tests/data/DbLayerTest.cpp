@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "PgTestServer.h"
 #include "QtPrinters.h"
 
 #include "data/DbError.h"
@@ -8,19 +9,38 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace
 {
 
-// A first-install database opened on dm1.
-class DbLayerTest : public ProgramFolderTest
+// A first-install store opened on dm1: a file beside the program, or a
+// database of its own on the test server.
+class DbLayerTest : public ProgramFolderTest, public ::testing::WithParamInterface<DbEngine>
 {
 protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        openDatabaseOnDm1();
+        if (GetParam() == DbEngine::PostgreSql) {
+            if (!PgTestServerAvailable())
+                GTEST_SKIP() << "no PostgreSQL test server (run scripts/test)";
+            server = std::make_unique<TPgTestDatabase>();
+            ASSERT_EQ(CreateServerDatabase(server->connectionString()), QString());
+        } else {
+            createDatabase();
+        }
+        createGlobals();
+        dm1->fdCon1.open(location(), false);
+    }
+
+    DatabaseLocation location() const
+    {
+        if (server)
+            return {DbEngine::PostgreSql, server->connectionString()};
+        return {DbEngine::Sqlite, path(QStringLiteral("kervala.mdb"))};
     }
 
     void exec(const QString& sql)
@@ -40,7 +60,7 @@ protected:
         return values;
     }
 
-    void addTool(const QString& article, int kolvo = 0)
+    qint64 addTool(const QString& article, int kolvo = 0)
     {
         TDbQuery& c = dm1->fdc1;
         c.setSql(QStringLiteral("INSERT INTO tools_sklad (Article, TipId, Kolvo, DateLastUse, Arhiv) "
@@ -49,10 +69,18 @@ protected:
         c.setInteger(QStringLiteral("pKolvo"), kolvo);
         c.setBoolean(QStringLiteral("pArhiv"), false);
         c.execSql();
+        return c.lastInsertId();
     }
+
+    std::unique_ptr<TPgTestDatabase> server;
 };
 
-TEST_F(DbLayerTest, NowAndDateValueFollowTheProgramClock)
+INSTANTIATE_TEST_SUITE_P(Engines, DbLayerTest, ::testing::Values(DbEngine::Sqlite, DbEngine::PostgreSql),
+                         [](const auto& info) {
+                             return info.param == DbEngine::Sqlite ? "Sqlite" : "PostgreSql";
+                         });
+
+TEST_P(DbLayerTest, NowAndDateValueFollowTheProgramClock)
 {
     Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(14, 5, 9)));
     addTool(QStringLiteral("GM-12"));
@@ -70,7 +98,7 @@ TEST_F(DbLayerTest, NowAndDateValueFollowTheProgramClock)
         QStringList{QStringLiteral("GM-12")});
 }
 
-TEST_F(DbLayerTest, TextComparisonAndLikeIgnoreCaseInEveryAlphabet)
+TEST_P(DbLayerTest, TextComparisonAndLikeIgnoreCaseInEveryAlphabet)
 {
     for (const char* article : {"ФРЕЗА-10", "фреза-12", "Сверло Ø5", "gm-12", "ЁЛКА"})
         addTool(QString::fromUtf8(article));
@@ -100,7 +128,55 @@ TEST(LikeNoCaseTest, Wildcards)
     EXPECT_FALSE(LikeNoCase(QStringLiteral("_"), QStringLiteral("")));
 }
 
-TEST_F(DbLayerTest, TypedParametersBindNullsAndFieldsAreFoundByName)
+TEST_P(DbLayerTest, RowsComeInTheFilesOrderAcrossAlphabetsAndNulls)
+{
+    // Code points of the case-folded text: Latin before Cyrillic, "ё" after "я",
+    // "_" before letters and "~" after them.
+    const QStringList sorted{
+        QStringLiteral("_x"),        QStringLiteral("Ab"),       QStringLiteral("apple"),
+        QStringLiteral("gm-12"),     QStringLiteral("Zeta"),     QStringLiteral("~y"),
+        QStringLiteral("Сверло Ø5"), QStringLiteral("ФРЕЗА-10"), QStringLiteral("фреза-12"),
+        QStringLiteral("Яблоко"),    QStringLiteral("ёж"),       QStringLiteral("ЁЛКА")};
+    for (qsizetype i = sorted.size() - 1; i >= 0; --i)
+        addTool(sorted[i]);
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Article FROM tools_sklad ORDER BY Article"), QStringLiteral("Article")),
+        sorted);
+    EXPECT_EQ(column(QStringLiteral("SELECT TOP 2 Article FROM tools_sklad WHERE Article>='яблоко' ORDER BY "
+                                    "Article DESC"),
+                     QStringLiteral("Article")),
+              (QStringList{QStringLiteral("ЁЛКА"), QStringLiteral("ёж")}));
+
+    // A missing size sorts first going up and last going down, as in the file.
+    exec(QStringLiteral("UPDATE tools_sklad SET D=3 WHERE Article='APPLE'"));
+    exec(QStringLiteral("UPDATE tools_sklad SET D=5 WHERE Article='zeta'"));
+    const QString bySize =
+        QStringLiteral("SELECT Article FROM tools_sklad WHERE Article LIKE '%A%' ORDER BY D %1, Article");
+    EXPECT_EQ(column(bySize.arg(QStringLiteral("DESC")), QStringLiteral("Article")),
+              (QStringList{QStringLiteral("Zeta"), QStringLiteral("apple"), QStringLiteral("Ab")}));
+    EXPECT_EQ(column(bySize.arg(QStringLiteral("ASC")), QStringLiteral("Article")),
+              (QStringList{QStringLiteral("Ab"), QStringLiteral("apple"), QStringLiteral("Zeta")}));
+}
+
+TEST_P(DbLayerTest, InsertsGiveTheirKeyAndColumnsKeepTheirSpelling)
+{
+    const qint64 first = addTool(QStringLiteral("A-1"));
+    EXPECT_EQ(addTool(QStringLiteral("A-2")), first + 1);
+    exec(QStringLiteral("DELETE FROM tools_sklad WHERE ToolId=") + QString::number(first + 1));
+    // A deleted key is never given again.
+    EXPECT_EQ(addTool(QStringLiteral("A-3")), first + 2);
+
+    TDbQuery& q = dm1->fdq1;
+    q.setSql(
+        QStringLiteral("SELECT T.Tip AS TipName, tools_sklad.* FROM tools_sklad LEFT JOIN tools_tip AS T ON "
+                       "tools_sklad.TipId = T.TipId"));
+    q.open();
+    EXPECT_EQ(q.fieldNames().mid(0, 4), (QStringList{QStringLiteral("TipName"), QStringLiteral("ToolId"),
+                                                     QStringLiteral("Article"), QStringLiteral("TipId")}));
+    EXPECT_TRUE(q.fieldNames().contains(QStringLiteral("KolvoVPeretochke")));
+}
+
+TEST_P(DbLayerTest, TypedParametersBindNullsAndFieldsAreFoundByName)
 {
     TDbQuery& c = dm1->fdc1;
     c.setSql(QStringLiteral("INSERT INTO tools_sklad (Article, TipId, D, Z, DateLastUse, Arhiv) "
@@ -133,7 +209,7 @@ TEST_F(DbLayerTest, TypedParametersBindNullsAndFieldsAreFoundByName)
     EXPECT_THROW(c.execSql(), DbError); // pToolId not given
 }
 
-TEST_F(DbLayerTest, RollbackLeavesNothingAndCommitKeeps)
+TEST_P(DbLayerTest, RollbackLeavesNothingAndCommitKeeps)
 {
     dm1->fdCon1.startTransaction();
     addTool(QStringLiteral("ROLLED-BACK"));
@@ -146,7 +222,7 @@ TEST_F(DbLayerTest, RollbackLeavesNothingAndCommitKeeps)
     EXPECT_FALSE(dm1->fdCon1.inTransaction());
 }
 
-TEST_F(DbLayerTest, StatementsOfTheProgramRunUnchanged)
+TEST_P(DbLayerTest, StatementsOfTheProgramRunUnchanged)
 {
     Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
     addTool(QStringLiteral("GM-12"), 5);
@@ -205,18 +281,32 @@ TEST_F(DbLayerTest, StatementsOfTheProgramRunUnchanged)
               QStringList{QStringLiteral("1")});
 }
 
-TEST_F(DbLayerTest, ExclusiveModeKeepsOtherConnectionsOut)
+TEST_P(DbLayerTest, ExclusiveModeKeepsOtherConnectionsOut)
 {
-    dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), true);
+    dm1->fdCon1.open(location(), true);
     TDbConnection second;
-    EXPECT_THROW(second.open(path(QStringLiteral("kervala.mdb")), QString(), false), DbError);
+    EXPECT_THROW(second.open(location(), false), DbError);
     EXPECT_FALSE(second.connected());
 
-    dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
-    EXPECT_NO_THROW(second.open(path(QStringLiteral("kervala.mdb")), QString(), false));
+    dm1->fdCon1.open(location(), false);
+    EXPECT_NO_THROW(second.open(location(), false));
+    if (GetParam() == DbEngine::Sqlite)
+        return; // a file holds no lock between statements
+    // On the server an exclusive open while another program is connected fails at once.
+    TDbConnection third;
+    EXPECT_THROW(third.open(location(), true), DbError);
+    EXPECT_FALSE(third.connected());
 }
 
-TEST_F(DbLayerTest, ReadOnlyFileReadsButRefusesWrites)
+// What only a database file has.
+class DbFileTest : public DbLayerTest
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, DbFileTest, ::testing::Values(DbEngine::Sqlite),
+                         [](const auto&) { return "Sqlite"; });
+
+TEST_P(DbFileTest, ReadOnlyFileReadsButRefusesWrites)
 {
     dm1->fdCon1.close();
     const QString file = path(QStringLiteral("kervala.mdb"));

@@ -102,6 +102,35 @@ TEST_F(PgServerTest, ExclusiveOpenAndOtherProgramsKeepEachOtherOut)
     EXPECT_NO_THROW(connection.openServer(database->connectionString(), false));
 }
 
+TEST_F(PgServerTest, ACommitAfterAFailedStatementIsAFailure)
+{
+    TDbQuery c(&connection);
+    connection.startTransaction();
+    c.setSql(QStringLiteral("INSERT INTO tools_sklad (Article) VALUES ('KEPT?')"));
+    c.execSql();
+    c.setSql(QStringLiteral("INSERT INTO tools_sklad (ToolId) VALUES (1)")); // the key is taken
+    EXPECT_THROW(c.execSql(), DbError);
+    // The server ends such a transaction with a rollback: reported, never taken for a commit.
+    EXPECT_THROW(connection.commit(), DbError);
+    EXPECT_FALSE(connection.inTransaction());
+    TDbQuery q(&connection);
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM tools_sklad"));
+    q.open();
+    EXPECT_EQ(q.asInteger(QStringLiteral("N")), 0);
+}
+
+TEST_F(PgServerTest, ALostConnectionFailsEveryStatement)
+{
+    TDbConnection other;
+    other.openServer(database->connectionString(), false);
+    other.execDirect(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                                    "current_database() AND pid <> pg_backend_pid()"));
+    TDbQuery c(&connection);
+    c.setSql(QStringLiteral("INSERT INTO tools_sklad (Article) VALUES ('LOST')"));
+    EXPECT_THROW(c.execSql(), DbError);
+    EXPECT_THROW(connection.execDirect(QStringLiteral("SELECT 1")), DbError);
+}
+
 TEST_F(PgServerTest, ConnectionFailureCarriesTheServersMessage)
 {
     TDbConnection other;

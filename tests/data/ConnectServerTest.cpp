@@ -2,7 +2,9 @@
 #include "PgTestServer.h"
 #include "QtPrinters.h"
 
+#include "data/Archive.h"
 #include "data/ConnectDatabase.h"
+#include "data/FirstInstall.h"
 
 #include <QDir>
 
@@ -136,6 +138,54 @@ TEST_F(ConnectServerTest, TheServersOwnMessageReachesTheReport)
     EXPECT_TRUE(box.contains(QStringLiteral("\"kervala_no_such_store\" does not exist")))
         << box.toStdString();
     EXPECT_TRUE(readFile(QStringLiteral("Err.log")).contains(QStringLiteral("does not exist")));
+}
+
+// Archiving runs on the server store as on a file: idle tools are marked
+// once, the run is recorded, and the next start within 31 days does nothing.
+TEST_F(ConnectServerTest, ArchivingRunsOnTheServerAsOnAFile)
+{
+    if (!PgTestServerAvailable())
+        GTEST_SKIP() << "no PostgreSQL server at hand";
+    TPgTestDatabase database;
+    ASSERT_EQ(CreateServerDatabase(database.connectionString()), QString());
+    setConnect(QStringLiteral("postgresql"), database.connectionString());
+    Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    ASSERT_TRUE(ConnectDatabase(false)) << lastBox().toStdString();
+    TDbQuery& c = dm1->fdc1;
+    const auto addTool = [&](int kolvo, const QDateTime& lastUse) {
+        c.setSql(
+            QStringLiteral("INSERT INTO tools_sklad (Article, TipId, Kolvo, KolvoVCehu, KolvoVPeretochke, "
+                           "DateLastUse, Arhiv) VALUES ('T', 1, :pK, 0, 0, :pD, FALSE)"));
+        c.setInteger(QStringLiteral("pK"), kolvo);
+        c.setDate(QStringLiteral("pD"), lastUse);
+        c.execSql();
+        return c.lastInsertId();
+    };
+    const qint64 idle = addTool(0, QDateTime(QDate(2025, 1, 10), QTime(9, 0)));
+    const qint64 inStore = addTool(2, QDateTime(QDate(2025, 1, 10), QTime(9, 0)));
+    const qint64 recent = addTool(0, QDateTime(QDate(2026, 5, 1), QTime(9, 0)));
+    const auto archived = [&] {
+        TDbQuery q(&dm1->fdCon1);
+        q.setSql(QStringLiteral("SELECT ToolId FROM tools_sklad WHERE Arhiv=TRUE ORDER BY ToolId"));
+        q.open();
+        QList<qint64> ids;
+        for (; !q.eof(); q.next())
+            ids << q.asInteger(QStringLiteral("ToolId"));
+        return ids;
+    };
+    MoveOldToolsToArchive(*dm1, *Config);
+    EXPECT_EQ(archived(), QList<qint64>{idle});
+    c.setSql(QStringLiteral("UPDATE tools_sklad SET Kolvo=0 WHERE ToolId=:pId"));
+    c.setInteger(QStringLiteral("pId"), inStore);
+    c.execSql();
+    Clock::setFixed(QDateTime(QDate(2026, 7, 1), QTime(10, 0)));
+    MoveOldToolsToArchive(*dm1, *Config); // within 31 days of the last run
+    EXPECT_EQ(archived(), QList<qint64>{idle});
+    Clock::setFixed(QDateTime(QDate(2026, 7, 20), QTime(10, 0)));
+    MoveOldToolsToArchive(*dm1, *Config);
+    EXPECT_EQ(archived(), (QList<qint64>{idle, inStore}));
+    EXPECT_NE(recent, 0);
+    EXPECT_TRUE(dialogs.boxes.empty()) << lastBox().toStdString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TwoWorkstations.h"
 
+#include "stock/StockActivity.h"
 #include "stock/StockInvariants.h"
 
 #include <functional>
@@ -198,6 +199,25 @@ TEST_P(GuardTest, AToolThatIsGoneIsNoMissingQuantity)
     EXPECT_FALSE(result.quantityMissing);
     EXPECT_EQ(result.error, QStringLiteral("The tool no longer exists."));
     EXPECT_EQ(count(here, QStringLiteral("tools_vidano")), 0);
+}
+
+// Every kind of movement, written by the same functions on either engine;
+// after each one every tool still agrees with its movement rows.
+TEST_P(GuardTest, RandomMovementsKeepTheQuantitiesInStep)
+{
+    for (int i = 0; i < 8; ++i)
+        addTool(here, {i % 4, i % 3 == 0 ? i % 4 : 0, 0, 0, 0}, QStringLiteral("Сверло %1").arg(i));
+    std::mt19937 random(20261213);
+    int written[4] = {0, 0, 0, 0};
+    for (int step = 0; step < 200; ++step) {
+        const ActivityStep done = RunRandomMovement(step % 2 ? here : there, random, {1}, 1);
+        ASSERT_TRUE(done.result.ok) << step << ": " << done.result.error.toStdString();
+        if (done.written)
+            ++written[int(done.kind)];
+        ASSERT_EQ(CheckStockInvariants(here), QStringList()) << "after step " << step;
+    }
+    for (int kind = 0; kind < 4; ++kind)
+        EXPECT_GT(written[kind], 3) << "movement kind " << kind << " hardly ran";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GuardTest, ::testing::Values(StoreEngine::Sqlite, StoreEngine::Server),

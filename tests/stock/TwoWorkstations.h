@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PgTestServer.h"
 #include "QtPrinters.h"
 #include "ToolQuantitiesPrinter.h"
 
@@ -112,18 +113,25 @@ inline std::string EngineText(StoreEngine engine)
 class TestStore
 {
 public:
-    explicit TestStore(StoreEngine engine) : m_engine(engine)
+    explicit TestStore(StoreEngine engine)
     {
-        m_file = m_folder.filePath(QStringLiteral("kervala.mdb"));
-        m_error = CreateDatabaseFile(m_file);
+        if (engine == StoreEngine::Server) {
+            m_server = std::make_unique<TPgTestDatabase>();
+            m_location = {DbEngine::PostgreSql, m_server->connectionString()};
+            m_error = CreateServerDatabase(m_location.target);
+        } else {
+            m_location = {DbEngine::Sqlite, m_folder.filePath(QStringLiteral("kervala.mdb"))};
+            m_error = CreateDatabaseFile(m_location.target);
+        }
     }
     QString error() const { return m_error; }
-    void open(TDbConnection& con) const { con.open(m_file, QString(), false); }
+    const DatabaseLocation& location() const { return m_location; }
+    void open(TDbConnection& con) const { con.open(m_location, false); }
 
 private:
-    StoreEngine m_engine;
     QTemporaryDir m_folder;
-    QString m_file;
+    std::unique_ptr<TPgTestDatabase> m_server;
+    DatabaseLocation m_location;
     QString m_error;
 };
 
@@ -137,7 +145,7 @@ protected:
 
     void SetUp() override
     {
-        if (engine() == StoreEngine::Server)
+        if (engine() == StoreEngine::Server && !PgTestServerAvailable())
             GTEST_SKIP() << "no PostgreSQL server at hand";
         store = std::make_unique<TestStore>(engine());
         ASSERT_EQ(store->error(), QString());

@@ -132,12 +132,6 @@ QString columnList(const std::vector<const StoreColumn*>& columns, const QString
                            QString::fromLatin1(what)));
 }
 
-// A NULL where the query has no typed setter that binds one.
-void setNull(TDbQuery& insert, const QString& parameter)
-{
-    insert.setDate(parameter, QDateTime());
-}
-
 bool isNumber(const QVariant& value)
 {
     const int type = value.typeId();
@@ -177,7 +171,7 @@ void bindValue(TDbQuery& insert, const QString& parameter, const StoreTable& tab
         if (value.typeId() == QMetaType::QByteArray)
             badValue(table, column, key, value, "text");
         if (null)
-            setNull(insert, parameter);
+            insert.setNull(parameter);
         else
             insert.setString(parameter, TDbQuery::toText(value));
         return;
@@ -186,7 +180,7 @@ void bindValue(TDbQuery& insert, const QString& parameter, const StoreTable& tab
         if (!null && !isNumber(value) && text != QLatin1String("true") && text != QLatin1String("false"))
             badValue(table, column, key, value, "true or false");
         if (null)
-            setNull(insert, parameter);
+            insert.setNull(parameter);
         else
             insert.setBoolean(parameter,
                               isNumber(value) ? value.toLongLong() != 0 : text == QLatin1String("true"));

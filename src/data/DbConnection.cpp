@@ -221,6 +221,13 @@ void TDbConnection::upgradeTextCollation(sqlite3* handle)
                  m_fileName + QStringLiteral(": ") + error);
 }
 
+PgRows TDbConnection::pgRun(const QString& sql, const QList<QVariant>& values)
+{
+    if (!m_pg)
+        throw DbError(QStringLiteral("The database connection is not open."));
+    return m_pgStatements.run(m_pg, sql, values);
+}
+
 bool TDbConnection::readOnly() const
 {
     if (m_pg)
@@ -256,6 +263,7 @@ void TDbConnection::close()
     // Closing the session releases its advisory lock on the server.
     PgDisconnect(std::exchange(m_pg, nullptr));
     m_pgInsertKeys.clear();
+    m_pgStatements.clear();
     m_engine = DbEngine::Sqlite;
     m_inTransaction = false;
     m_exclusive = false;

@@ -2,6 +2,7 @@
 
 #include "data/CompanionLock.h"
 #include "data/DatabaseLocation.h"
+#include "data/PgBackend.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -76,6 +77,9 @@ public:
     // The integer key column an INSERT into table returns, or empty when the
     // table has none (asked of the server once per table).
     QString pgInsertKey(const QString& table);
+    // Runs a statement of the server's dialect with values for $1..$n;
+    // repeated ones are prepared once for the session.
+    PgRows pgRun(const QString& sql, const QList<QVariant>& values);
     // Queries holding prepared statements, released before the handle closes.
     void registerStatement(TDbQuery* query) { m_statements.insert(query); }
     void unregisterStatement(TDbQuery* query) { m_statements.erase(query); }
@@ -96,6 +100,7 @@ private:
     DbEngine m_engine = DbEngine::Sqlite;
     pg_conn* m_pg = nullptr;
     QHash<QString, QString> m_pgInsertKeys;
+    TPgStatements m_pgStatements;
     std::set<TDbQuery*> m_statements;
     TCompanionLock m_lock;
 };

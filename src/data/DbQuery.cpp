@@ -95,6 +95,12 @@ void TDbQuery::setDate(const QString& name, const QDateTime& value)
     setParam(m_params, name, value.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<QDateTime>()));
 }
 
+void TDbQuery::setNull(const QString& name)
+{
+    // Untyped on the server, which fits it to the column.
+    setParam(m_params, name, QVariant(QMetaType::fromType<QString>()));
+}
+
 namespace
 {
 
@@ -187,7 +193,7 @@ void TDbQuery::runOnServer(bool expectRows)
     const QDateTime now = Clock::now();
     for (const QString& name : m_pgStatement.parameterNames)
         values << (name.isEmpty() ? QVariant(now) : parameterValue(name));
-    PgRows result = PgRun(m_connection->pgHandle(), sql, values);
+    PgRows result = m_connection->pgRun(sql, values);
     if (!expectRows || result.fieldNames.isEmpty()) {
         m_rowsAffected = result.rowsAffected;
         if (!key.isEmpty() && !result.rows.empty())

@@ -40,6 +40,8 @@ public:
     void setBoolean(const QString& name, bool value);
     void setFloat(const QString& name, std::optional<double> value);
     void setDate(const QString& name, const QDateTime& value);
+    // NULL in a column of any kind (a store copied between engines keeps its NULLs).
+    void setNull(const QString& name);
 
     void open();   // runs a statement that returns rows
     int execSql(); // runs a statement without rows; returns the rows changed

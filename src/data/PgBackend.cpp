@@ -174,40 +174,98 @@ void PgDisconnect(pg_conn* connection)
         PQfinish(connection);
 }
 
-PgRows PgRun(pg_conn* connection, const QString& sql, const QList<QVariant>& values)
+namespace
 {
-    std::vector<Parameter> parameters;
-    parameters.reserve(size_t(values.size()));
-    for (const QVariant& value : values)
-        parameters.push_back(parameter(value));
+
+// The values of one run as libpq takes them.
+struct Parameters {
+    explicit Parameters(const QList<QVariant>& values)
+    {
+        all.reserve(size_t(values.size()));
+        for (const QVariant& value : values)
+            all.push_back(parameter(value));
+        for (const Parameter& p : all) {
+            types.push_back(p.type);
+            data.push_back(p.null ? nullptr : p.data.constData());
+            lengths.push_back(int(p.data.size()));
+            formats.push_back(p.binary ? 1 : 0);
+        }
+    }
+    int count() const { return int(all.size()); }
+    // The statement and its parameter types: what a prepared statement is kept by.
+    QByteArray signature(const QByteArray& sql) const
+    {
+        QByteArray key = sql;
+        for (Oid type : types)
+            key += ',' + QByteArray::number(type);
+        return key;
+    }
+
+    std::vector<Parameter> all;
     std::vector<Oid> types;
     std::vector<const char*> data;
     std::vector<int> lengths;
     std::vector<int> formats;
-    for (const Parameter& p : parameters) {
-        types.push_back(p.type);
-        data.push_back(p.null ? nullptr : p.data.constData());
-        lengths.push_back(int(p.data.size()));
-        formats.push_back(p.binary ? 1 : 0);
-    }
-    const Result result =
-        checked(connection, PQexecParams(connection, sql.toUtf8().constData(), int(parameters.size()),
-                                         types.data(), data.data(), lengths.data(), formats.data(), 0));
+};
+
+PgRows rowsOf(const PGresult* result)
+{
     PgRows rows;
-    rows.rowsAffected = QByteArray(PQcmdTuples(result.get())).toInt();
-    const int columns = PQnfields(result.get());
+    rows.rowsAffected = QByteArray(PQcmdTuples(const_cast<PGresult*>(result))).toInt();
+    const int columns = PQnfields(result);
     for (int c = 0; c < columns; ++c)
-        rows.fieldNames << QString::fromUtf8(PQfname(result.get(), c));
-    const int count = PQntuples(result.get());
+        rows.fieldNames << QString::fromUtf8(PQfname(result, c));
+    const int count = PQntuples(result);
     rows.rows.reserve(size_t(count));
     for (int r = 0; r < count; ++r) {
         QList<QVariant> row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            row << fieldValue(result.get(), r, c);
+            row << fieldValue(result, r, c);
         rows.rows.push_back(std::move(row));
     }
     return rows;
+}
+
+} // namespace
+
+PgRows PgRun(pg_conn* connection, const QString& sql, const QList<QVariant>& values)
+{
+    const Parameters p(values);
+    const Result result =
+        checked(connection, PQexecParams(connection, sql.toUtf8().constData(), p.count(), p.types.data(),
+                                         p.data.data(), p.lengths.data(), p.formats.data(), 0));
+    return rowsOf(result.get());
+}
+
+PgRows TPgStatements::run(pg_conn* connection, const QString& sql, const QList<QVariant>& values)
+{
+    const Parameters p(values);
+    const QByteArray text = sql.toUtf8();
+    const QByteArray key = p.signature(text);
+    if (m_entries.size() >= kMaxEntries && !m_entries.contains(key))
+        m_entries.clear(); // the names prepared so far stay valid on the server; only counting restarts
+    Entry& entry = m_entries[key];
+    ++entry.uses;
+    if (entry.name.isEmpty() && entry.uses >= 2) {
+        // Run twice: worth parsing and planning once for the session.
+        const QByteArray name = "kervala_" + QByteArray::number(++m_prepared);
+        checked(connection,
+                PQprepare(connection, name.constData(), text.constData(), p.count(), p.types.data()));
+        entry.name = name;
+    }
+    const Result result =
+        checked(connection, entry.name.isEmpty()
+                                ? PQexecParams(connection, text.constData(), p.count(), p.types.data(),
+                                               p.data.data(), p.lengths.data(), p.formats.data(), 0)
+                                : PQexecPrepared(connection, entry.name.constData(), p.count(), p.data.data(),
+                                                 p.lengths.data(), p.formats.data(), 0));
+    return rowsOf(result.get());
+}
+
+void TPgStatements::clear()
+{
+    m_entries.clear();
 }
 
 QString PgExecScript(pg_conn* connection, const QString& sql)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,28 @@ void PgDisconnect(pg_conn* connection);
 // floats, booleans, date-times and bytes are sent with their types, text is
 // left for the server to fit to its column).
 PgRows PgRun(pg_conn* connection, const QString& sql, const QList<QVariant>& values = {});
+// The statements a session runs again and again (the catalogue's, a
+// movement's), prepared on the server at their second run and executed by
+// name from then on. Kept by the text and the parameter types; belongs to one
+// session and is cleared when it closes.
+class TPgStatements
+{
+public:
+    PgRows run(pg_conn* connection, const QString& sql, const QList<QVariant>& values);
+    void clear();
+
+private:
+    struct Entry {
+        QByteArray name; // empty until prepared
+        int uses = 0;
+    };
+    // Statements with literal values in their text (the catalogue's filters)
+    // each come once; counting stops growing at this many.
+    static constexpr qsizetype kMaxEntries = 2000;
+    QHash<QByteArray, Entry> m_entries;
+    int m_prepared = 0;
+};
+
 // Runs statements without parameters, several at once if need be; returns
 // the command tag of the last one ("COMMIT", "ROLLBACK", ...).
 QString PgExecScript(pg_conn* connection, const QString& sql);

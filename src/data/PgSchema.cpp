@@ -21,7 +21,8 @@ QString columnType(const StoreColumn& column)
     case ColumnKind::Boolean:
         return QStringLiteral("boolean");
     case ColumnKind::DateTime:
-        return QStringLiteral("timestamp");
+        // Whole seconds, as the program writes them and the file keeps them.
+        return QStringLiteral("timestamp(0)");
     }
     return QString();
 }

@@ -23,6 +23,8 @@ namespace
 // Rows read from the source at a time: the memory stays small on a large
 // store, and the progress moves.
 const int kPageRows = 2000;
+// Values bound to one INSERT of several rows (the engines take many more).
+const int kValuesPerInsert = 2000;
 
 bool onServer(const TDbConnection& con)
 {
@@ -201,12 +203,11 @@ class TableCopier
 {
 public:
     TableCopier(TDbConnection& source, TDbConnection& target, const StoreTable& table)
-        : m_source(source), m_target(target), m_table(table), m_columns(sourceColumns(source, table)),
-          m_insert(&target)
+        : m_source(source), m_table(table), m_columns(sourceColumns(source, table)),
+          m_batchRows(std::max(1, kValuesPerInsert / int(m_columns.size()))), m_batch(&target),
+          m_rest(&target)
     {
-        m_insert.setSql(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table.name, columnList(m_columns), columnList(m_columns, QStringLiteral(":p"))));
+        m_batch.setSql(insertStatement(m_batchRows));
         for (size_t i = 0; i < m_columns.size(); ++i)
             if (m_columns[i]->name.compare(table.keyColumn(), Qt::CaseInsensitive) == 0)
                 m_keyIndex = int(i);
@@ -251,23 +252,47 @@ public:
     }
 
 private:
+    // An INSERT of rows rows at once: a round trip to the server per row
+    // would make a large store take minutes.
+    QString insertStatement(int rows) const
+    {
+        QStringList tuples;
+        for (int row = 0; row < rows; ++row)
+            tuples << QLatin1Char('(') + columnList(m_columns, QStringLiteral(":p%1_").arg(row)) +
+                          QLatin1Char(')');
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(m_table.name, columnList(m_columns), tuples.join(QStringLiteral(", ")));
+    }
+
     qint64 insertRows(const TDbQuery& page)
     {
-        for (int row = 0; row < page.recordCount(); ++row) {
-            const QVariant key = m_keyIndex >= 0 ? page.valueAt(row, m_keyIndex) : QVariant(row + 1);
-            for (size_t i = 0; i < m_columns.size(); ++i)
-                bindValue(m_insert, QStringLiteral("p") + QString::number(i), m_table, *m_columns[i], key,
-                          page.valueAt(row, int(i)));
-            m_insert.execSql();
+        const int count = page.recordCount();
+        for (int start = 0; start < count; start += m_batchRows) {
+            const int rows = std::min(m_batchRows, count - start);
+            TDbQuery& insert = rows == m_batchRows ? m_batch : m_rest;
+            if (&insert == &m_rest)
+                m_rest.setSql(insertStatement(rows));
+            for (int row = 0; row < rows; ++row) {
+                const int from = start + row;
+                const QVariant key = m_keyIndex >= 0 ? page.valueAt(from, m_keyIndex) : QVariant(from + 1);
+                const QString prefix = QStringLiteral("p%1_").arg(row);
+                for (size_t i = 0; i < m_columns.size(); ++i)
+                    bindValue(insert, prefix + QString::number(i), m_table, *m_columns[i], key,
+                              page.valueAt(from, int(i)));
+            }
+            if (insert.execSql() != rows)
+                throw DbError(
+                    QStringLiteral("The table %1 took fewer rows than it was given").arg(m_table.name));
         }
-        return page.recordCount();
+        return count;
     }
 
     TDbConnection& m_source;
-    TDbConnection& m_target;
     const StoreTable& m_table;
     std::vector<const StoreColumn*> m_columns;
-    TDbQuery m_insert;
+    int m_batchRows;
+    TDbQuery m_batch; // m_batchRows rows
+    TDbQuery m_rest;  // the rows left over at the end of a page
     int m_keyIndex = -1;
 };
 

@@ -55,16 +55,10 @@ void TDbQuery::setSql(const QString& sql)
 
 namespace
 {
-void setParam(std::vector<std::pair<QString, QVariant>>& params, const QString& name, const QVariant& value)
+// By name in a hash: an INSERT of many rows binds thousands of parameters.
+void setParam(QHash<QString, QVariant>& params, const QString& name, const QVariant& value)
 {
-    const QString key = parameterKey(name);
-    for (auto& [k, v] : params) {
-        if (k == key) {
-            v = value;
-            return;
-        }
-    }
-    params.emplace_back(key, value);
+    params.insert(parameterKey(name), value);
 }
 } // namespace
 
@@ -164,11 +158,10 @@ void TDbQuery::releaseStatement()
 
 const QVariant& TDbQuery::parameterValue(const QString& name) const
 {
-    const QString key = parameterKey(name);
-    auto it = std::find_if(m_params.begin(), m_params.end(), [&](const auto& p) { return p.first == key; });
-    if (it == m_params.end())
+    auto it = m_params.constFind(parameterKey(name));
+    if (it == m_params.cend())
         throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
-    return it->second;
+    return it.value();
 }
 
 void TDbQuery::runOnServer(bool expectRows)

@@ -4,6 +4,7 @@
 #include "data/PgDialect.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -93,7 +94,7 @@ private:
 
     TDbConnection* m_connection;
     QString m_sql;
-    std::vector<std::pair<QString, QVariant>> m_params;
+    QHash<QString, QVariant> m_params;
     bool m_active = false;
     QStringList m_fieldNames;
     std::vector<QList<QVariant>> m_rows;

@@ -1,24 +1,35 @@
 // The catalogue query as the program runs it on every filter change (build
 // the statement, prepare it, run it through the data layer, fetch the rows)
-// against bare SQLite answering the same question on a store of 100,000
-// tools. Each round runs both sides back to back, in alternating order, and
-// prepares afresh as a changed filter does. The bare side reads every column
-// by its type, as the layer does, on a connection opened as the program opens
-// its own (no per-call locking), and gets the best plan SQLite has: for a
-// substring filter the better of the plain statement and the statement
-// narrowed through the trigram index (for one or two letters, through the
-// index's trigrams that begin with them). Both sides must return the same rows.
+// against the bare engine answering the same question on a store of 100,000
+// tools, on both engines. Each round runs both sides back to back, in
+// alternating order, and prepares afresh as a changed filter does. Both sides
+// must return the same rows.
+//
+// SQLite: the bare side reads every column by its type, as the layer does, on
+// a connection opened as the program opens its own (no per-call locking), and
+// gets the best plan SQLite has: for a substring filter the better of the
+// plain statement and the statement narrowed through the trigram index (for
+// one or two letters, through the index's trigrams that begin with them).
+//
+// Server: the store is copied from the file into a throwaway database on the
+// server the PG* variables name (as pg_virtualenv sets them); without one the
+// server cases are left out. The bare side is libpq running the same
+// translated statement (PQexecParams, text results) and touching every value.
 #include "catalogue/CatalogueQuery.h"
 #include "catalogue/QueryBuilder.h"
 #include "data/AccessDialect.h"
+#include "data/CopyDatabase.h"
+#include "data/DatabaseLocation.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "data/FirstInstall.h"
+#include "data/PgDialect.h"
 #include "data/SearchIndex.h"
 #include "data/SqliteFunctions.h"
 #include "data/Tdm1.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -26,6 +37,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -68,6 +82,66 @@ Store& store()
 {
     static Store instance;
     return instance;
+}
+
+// The same store on the server, in a database made for this run.
+struct ServerStore {
+    ServerStore()
+    {
+        name = QStringLiteral("kervala_bench_%1").arg(QCoreApplication::applicationPid());
+        if (!maintenance(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE "
+                                        "'C.UTF-8' LC_CTYPE 'C.UTF-8'")
+                             .arg(name)))
+            return;
+        created = true;
+        const QString connection = QStringLiteral("dbname=") + name;
+        const QString error =
+            CopyDatabase({DbEngine::Sqlite, store().file}, {DbEngine::PostgreSql, connection});
+        if (!error.isEmpty())
+            qFatal("copy to the server: %s", qPrintable(error));
+        PGconn* analyze = PQconnectdb(connection.toUtf8().constData());
+        PQclear(PQexec(analyze, "VACUUM ANALYZE"));
+        PQfinish(analyze);
+        dm.fdCon1.openServer(connection, false);
+        bare = PQconnectdb(connection.toUtf8().constData());
+        if (PQstatus(bare) != CONNECTION_OK)
+            qFatal("bare: %s", PQerrorMessage(bare));
+    }
+    ~ServerStore()
+    {
+        if (!created)
+            return;
+        dm.fdCon1.close();
+        PQfinish(bare);
+        maintenance(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
+    }
+    static bool maintenance(const QString& sql)
+    {
+        PGconn* con = PQconnectdb("dbname=postgres");
+        PGresult* result = PQexec(con, sql.toUtf8().constData());
+        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        if (!ok)
+            qWarning("%s: %s", qPrintable(sql), PQerrorMessage(con));
+        PQclear(result);
+        PQfinish(con);
+        return ok;
+    }
+    QString name;
+    bool created = false;
+    Tdm1 dm;
+    PGconn* bare = nullptr;
+};
+
+// Only when a server is at hand (PGHOST or PGPORT set).
+ServerStore* serverStore()
+{
+    static std::unique_ptr<ServerStore> instance = [] {
+        if (!qEnvironmentVariableIsSet("PGHOST") && !qEnvironmentVariableIsSet("PGPORT"))
+            return std::unique_ptr<ServerStore>();
+        auto made = std::make_unique<ServerStore>();
+        return made->created ? std::move(made) : std::unique_ptr<ServerStore>();
+    }();
+    return instance.get();
 }
 
 struct Case {
@@ -147,9 +221,8 @@ double msSince(Clock::time_point start)
 // The first column of every row: enough to tell two results apart.
 using Keys = std::vector<qint64>;
 
-Keys runProgram(const FilterState& s)
+Keys runProgram(Tdm1& dm, const FilterState& s)
 {
-    Tdm1& dm = store().dm;
     TDbQuery& query = PageQuery(dm, s.page);
     query.releaseStatement(); // a changed filter prepares a new statement
     SelectToolsByFilter(dm, s);
@@ -190,6 +263,51 @@ Keys runBare(const QByteArray& sql)
     return keys;
 }
 
+// libpq as a developer would call it: the statement with its parameters as
+// text (the clock for NOW()), every value of every row touched.
+struct BarePg {
+    QByteArray sql;
+    std::vector<QByteArray> values;
+};
+
+BarePg barePgStatement(const QString& accessSql)
+{
+    const PgStatement statement = TranslateAccessSqlToPg(accessSql);
+    BarePg bare{statement.sql.toUtf8(), {}};
+    for (const QString& name : statement.parameterNames) {
+        if (!name.isEmpty())
+            qFatal("the catalogue statement has a parameter %s", qPrintable(name));
+        bare.values.push_back(
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8());
+    }
+    return bare;
+}
+
+Keys runBarePg(PGconn* con, const BarePg& statement)
+{
+    std::vector<const char*> values;
+    for (const QByteArray& value : statement.values)
+        values.push_back(value.constData());
+    PGresult* result = PQexecParams(con, statement.sql.constData(), int(values.size()), nullptr,
+                                    values.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK)
+        qFatal("bare libpq: %s", PQerrorMessage(con));
+    Keys keys;
+    const int rows = PQntuples(result);
+    const int columns = PQnfields(result);
+    keys.reserve(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            benchmark::DoNotOptimize(PQgetisnull(result, r, c));
+            benchmark::DoNotOptimize(PQgetvalue(result, r, c));
+            benchmark::DoNotOptimize(PQgetlength(result, r, c));
+        }
+        keys.push_back(std::strtoll(PQgetvalue(result, r, 0), nullptr, 10));
+    }
+    PQclear(result);
+    return keys;
+}
+
 // The statement narrowed through the trigram index by hand, as a developer
 // writing bare SQL would.
 QByteArray narrowedSql(const QString& plain, const QString& match)
@@ -209,50 +327,71 @@ double percentile(std::vector<double> samples, double p)
     return samples[std::min(samples.size() - 1, size_t(p * double(samples.size())))];
 }
 
+// Times the program's run against each bare way of answering, and reports
+// the bare side's best.
+void Measure(benchmark::State& bench, const std::function<Keys()>& program,
+             const std::vector<std::function<Keys()>>& bareWays, const QString& bestLabels)
+{
+    std::vector<double> programMs;
+    std::vector<std::vector<double>> bare(bareWays.size());
+    const Keys expected = program();
+    for (const auto& way : bareWays)
+        if (way() != expected)
+            bench.SkipWithError("the program and the bare engine return different rows");
+    int round = 0;
+    for (auto _ : bench) {
+        const bool programFirst = round++ % 2 == 0;
+        const auto timeProgram = [&] {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(program());
+            programMs.push_back(msSince(start));
+        };
+        if (programFirst)
+            timeProgram();
+        for (size_t i = 0; i < bareWays.size(); ++i) {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(bareWays[i]());
+            bare[i].push_back(msSince(start));
+        }
+        if (!programFirst)
+            timeProgram();
+        bench.SetIterationTime(programMs.back() / 1000.0);
+    }
+    size_t best = 0;
+    for (size_t i = 1; i < bare.size(); ++i)
+        if (percentile(bare[i], 0.5) < percentile(bare[best], 0.5))
+            best = i;
+    bench.counters["rows"] = double(expected.size());
+    bench.counters["prog_med_ms"] = percentile(programMs, 0.5);
+    bench.counters["prog_p90_ms"] = percentile(programMs, 0.9);
+    bench.counters["bare_med_ms"] = percentile(bare[best], 0.5);
+    bench.counters["bare_p90_ms"] = percentile(bare[best], 0.9);
+    bench.counters["ratio_med"] = percentile(programMs, 0.5) / percentile(bare[best], 0.5);
+    bench.counters["ratio_p90"] = percentile(programMs, 0.9) / percentile(bare[best], 0.9);
+    bench.SetLabel(bestLabels.split(QLatin1Char('|')).value(int(best)).toStdString());
+}
+
 void RunCase(benchmark::State& bench, const Case& c)
 {
     const QString plain = TranslateAccessSql(BuildCatalogueQuery(c.state));
     std::vector<QByteArray> bareSqls{plain.toUtf8()};
     if (!c.match.isEmpty())
         bareSqls.push_back(narrowedSql(plain, c.match));
-    std::vector<double> program;
-    std::vector<std::vector<double>> bare(bareSqls.size());
-    const Keys expected = runProgram(c.state);
+    std::vector<std::function<Keys()>> ways;
     for (const QByteArray& sql : bareSqls)
-        if (runBare(sql) != expected)
-            bench.SkipWithError("the program and bare SQLite return different rows");
-    int round = 0;
-    for (auto _ : bench) {
-        const bool programFirst = round++ % 2 == 0;
-        const auto timeProgram = [&] {
-            const Clock::time_point start = Clock::now();
-            benchmark::DoNotOptimize(runProgram(c.state));
-            program.push_back(msSince(start));
-        };
-        if (programFirst)
-            timeProgram();
-        for (size_t i = 0; i < bareSqls.size(); ++i) {
-            const Clock::time_point start = Clock::now();
-            benchmark::DoNotOptimize(runBare(bareSqls[i]));
-            bare[i].push_back(msSince(start));
-        }
-        if (!programFirst)
-            timeProgram();
-        bench.SetIterationTime(program.back() / 1000.0);
-    }
-    // The bare side's best plan for this question.
-    size_t best = 0;
-    for (size_t i = 1; i < bare.size(); ++i)
-        if (percentile(bare[i], 0.5) < percentile(bare[best], 0.5))
-            best = i;
-    bench.counters["rows"] = double(expected.size());
-    bench.counters["prog_med_ms"] = percentile(program, 0.5);
-    bench.counters["prog_p90_ms"] = percentile(program, 0.9);
-    bench.counters["bare_med_ms"] = percentile(bare[best], 0.5);
-    bench.counters["bare_p90_ms"] = percentile(bare[best], 0.9);
-    bench.counters["ratio_med"] = percentile(program, 0.5) / percentile(bare[best], 0.5);
-    bench.counters["ratio_p90"] = percentile(program, 0.9) / percentile(bare[best], 0.9);
-    bench.SetLabel(best == 0 ? "bare: plain statement" : "bare: trigram index");
+        ways.push_back([sql] { return runBare(sql); });
+    Measure(
+        bench, [&c] { return runProgram(store().dm, c.state); }, ways,
+        QStringLiteral("bare: plain statement|bare: trigram index"));
+}
+
+void RunServerCase(benchmark::State& bench, const Case& c)
+{
+    ServerStore& server = *serverStore();
+    const BarePg statement = barePgStatement(BuildCatalogueQuery(c.state));
+    Measure(
+        bench, [&] { return runProgram(server.dm, c.state); },
+        {[&] { return runBarePg(server.bare, statement); }}, QStringLiteral("bare: libpq"));
 }
 
 } // namespace
@@ -261,13 +400,24 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    store(); // the 100,000-tool database is made before anything is timed
+    store(); // the 100,000-tool stores are made before anything is timed
+    const bool server = serverStore() != nullptr;
     static const std::vector<Case> all = cases();
     for (const Case& c : all)
-        benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& s) { RunCase(s, c); })
+        benchmark::RegisterBenchmark((std::string("sqlite/") + c.name).c_str(),
+                                     [&c](benchmark::State& s) { RunCase(s, c); })
             ->Iterations(40)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    if (server)
+        for (const Case& c : all)
+            benchmark::RegisterBenchmark((std::string("server/") + c.name).c_str(),
+                                         [&c](benchmark::State& s) { RunServerCase(s, c); })
+                ->Iterations(40)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    else
+        qWarning("no PostgreSQL server at hand (PGHOST/PGPORT): the server cases are left out");
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

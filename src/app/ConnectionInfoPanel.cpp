@@ -51,7 +51,7 @@ void addLabel(QFrame* panel, const QString& text, bool bold, int top, int bottom
 } // namespace
 
 void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& ini, const QString& programDir,
-                        bool readOnly)
+                        bool readOnly, const QString& server)
 {
     try {
         QFrame* panel = panelOf(window);
@@ -75,10 +75,23 @@ void ShowConnectionInfo(QWidget* window, QStatusBar* statusBar, const IniFile& i
                      Msg(QStringLiteral("Только чтение: изменения не сохраняются"),
                          QStringLiteral("Read-only: changes cannot be saved")),
                      true, 0, 4);
+        // "host:port/dbname"; the database name holds no "/".
+        const qsizetype slash = server.lastIndexOf(QLatin1Char('/'));
+        const QString serverAddress = slash < 0 ? server : server.left(slash);
+        const QString serverDatabase = slash < 0 ? QString() : server.mid(slash + 1);
+        const QString compaction = server.isEmpty() ? QString()
+                                                    : Msg(QStringLiteral("выполняет сервер (autovacuum)"),
+                                                          QStringLiteral("done by the server (autovacuum)"));
         const std::pair<QString, QString> lines[] = {
-            {QStringLiteral("Folder: "), programDir},    {QStringLiteral("DBPath: "), dataBasePath},
-            {QStringLiteral("IPs: "), localIPAddresses}, {QStringLiteral("IP: "), localIP},
-            {QStringLiteral("MobScanPort: "), port},     {QStringLiteral("ComPort: "), comPort},
+            {QStringLiteral("Folder: "), programDir},
+            {QStringLiteral("DBPath: "), dataBasePath},
+            {QStringLiteral("Server: "), serverAddress},
+            {QStringLiteral("Database: "), serverDatabase},
+            {Msg(QStringLiteral("Сжатие: "), QStringLiteral("Compaction: ")), compaction},
+            {QStringLiteral("IPs: "), localIPAddresses},
+            {QStringLiteral("IP: "), localIP},
+            {QStringLiteral("MobScanPort: "), port},
+            {QStringLiteral("ComPort: "), comPort},
         };
         for (const auto& [caption, value] : lines)
             if (!value.isEmpty())

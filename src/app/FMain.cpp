@@ -307,7 +307,8 @@ void TfrmMain::statBarClick(const QPoint& position)
 {
     if (position.x() < 0 || position.x() > 100)
         return;
-    ShowConnectionInfo(this, ui->statBar, *FConfig.Ini(), FConfig.ProgDir(), FDm.fdCon1.readOnly());
+    ShowConnectionInfo(this, ui->statBar, *FConfig.Ini(), FConfig.ProgDir(), FDm.fdCon1.readOnly(),
+                       FDm.fdCon1.serverDescription());
 }
 
 void TfrmMain::statBarMouseLeave()

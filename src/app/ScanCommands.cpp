@@ -8,6 +8,7 @@
 #include "core/LogError.h"
 #include "core/Messages.h"
 #include "core/TConfig.h"
+#include "data/ConnectDatabase.h"
 #include "data/Tdm1.h"
 #include "scan/LocalAddresses.h"
 #include "scan/MyMobScanServer.h"
@@ -87,7 +88,7 @@ void TScanCommands::BeforeConnect()
 
 void TScanCommands::refreshLookups()
 {
-    FLookups.SetDatabaseFile(FDm.fdCon1.fileName());
+    FLookups.SetDatabase(ConnectedLocation(FDm.fdCon1, FConfig));
     FLookups.SetFieldsInInfo(FConfig.FieldsInInfoByTipId);
 }
 

@@ -38,6 +38,29 @@ TConfig::TConfig()
     }
 }
 
+namespace
+{
+QString connectSetting(const IniFile& ini, const QString& key, const QString& def)
+{
+    try {
+        return ini.readString(QStringLiteral("Connect"), key, def).trimmed();
+    } catch (...) {
+        return def;
+    }
+}
+} // namespace
+
+QString TConfig::Engine() const
+{
+    const QString engine = connectSetting(*FIni, QStringLiteral("Engine"), QString());
+    return engine.isEmpty() ? QStringLiteral("sqlite") : engine;
+}
+
+QString TConfig::PgConnection() const
+{
+    return connectSetting(*FIni, QStringLiteral("PgConnection"), QString());
+}
+
 void TConfig::ClearTypeLists()
 {
     TipByItemIndex.clear();

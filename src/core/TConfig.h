@@ -26,6 +26,11 @@ public:
     QString WorkPlaceFileName() const { return FWorkPlaceFileName; }
     QString PartFileName() const { return FPartFileName; }
     int DaysMoveToolInArhiv() const { return FDaysMoveToolInArhiv; }
+    // [Connect] Engine ("sqlite" when absent) and PgConnection (a libpq
+    // connection string or "service=NAME"), read at each call so a hand edit
+    // counts at the next connect.
+    QString Engine() const;
+    QString PgConnection() const;
     void SetDaysMoveToolInArhiv(int days) { FDaysMoveToolInArhiv = days; }
 
     // Per-type lists (filled from tools_tip at every login).

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <libpq-fe.h>
+
 namespace
 {
 const QString kConnect = QStringLiteral("Connect");
@@ -42,13 +44,94 @@ QString readSetting(const IniFile& ini, const QString& key)
         return QString();
     }
 }
+
+// The connection-failure report: where the program tried and the engine's
+// or the server's own message.
+void reportConnectFailure(const QString& where, const QString& error, bool server = false)
+{
+    const QString russian = server ? QStringLiteral("Не удалось подключится к базе данных на сервере:\r\n")
+                                   : QStringLiteral("Не удалось подключится к файлу базы данных:\r\n");
+    const QString english = server ? QStringLiteral("Failed to connect to the database on the server:\r\n")
+                                   : QStringLiteral("Failed to connect to the database file:\r\n");
+    LogError(QStringLiteral("{AE5AD7BD-A442-4287-83BC-FFF3B2D20B35}"), true,
+             Msg(russian + where + QStringLiteral("\r\nError: ") + error,
+                 english + where + QStringLiteral("\r\nError: ") + error));
+}
+
+// Whether libpq reads the connection string, and whether it names a password.
+QString connectionStringProblem(const QString& connection)
+{
+    char* parseError = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &parseError);
+    if (!options) {
+        const QString text = parseError ? QString::fromUtf8(parseError).trimmed() : QString();
+        PQfreemem(parseError);
+        return Msg(QStringLiteral("[Connect] PgConnection не читается: "),
+                   QStringLiteral("[Connect] PgConnection cannot be read: ")) +
+               text;
+    }
+    bool password = false;
+    for (const PQconninfoOption* option = options; option->keyword; ++option)
+        if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val)
+            password = true;
+    PQconninfoFree(options);
+    if (password)
+        return Msg(QStringLiteral("Пароль не хранится в config.ini: укажите его в ~/.pgpass или "
+                                  "pg_service.conf."),
+                   QStringLiteral("The password is not kept in config.ini: put it in ~/.pgpass or "
+                                  "pg_service.conf."));
+    return QString();
+}
+
+bool connectServer(IniFile& ini, const EngineChoice& choice, bool exclusive)
+{
+    const QString where = DatabaseLocationText({DbEngine::PostgreSql, choice.connection});
+    writeSetting(ini, kDataBasePath, where);
+    try {
+        dm1->closeQueries();
+        dm1->fdCon1.close();
+        dm1->fdCon1.openServer(choice.connection, exclusive);
+    } catch (const std::exception& e) {
+        reportConnectFailure(where, ExceptionText(e), true);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+EngineChoice ChooseEngine(const QString& engine, const QString& pgConnection)
+{
+    const QString name = engine.trimmed();
+    if (name.isEmpty() || name.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
+        return {};
+    if (name.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0)
+        return {DbEngine::Sqlite, QString(),
+                Msg(QStringLiteral("Неизвестный движок базы данных [Connect] Engine=%1 (sqlite или "
+                                   "postgresql)."),
+                    QStringLiteral("Unknown database engine [Connect] Engine=%1 (sqlite or postgresql)."))
+                    .arg(name)};
+    const QString connection = pgConnection.trimmed();
+    if (connection.isEmpty())
+        return {DbEngine::PostgreSql, QString(),
+                Msg(QStringLiteral("Не задано [Connect] PgConnection (например service=kervala)."),
+                    QStringLiteral("No [Connect] PgConnection is given (for example service=kervala)."))};
+    return {DbEngine::PostgreSql, connection, connectionStringProblem(connection)};
+}
 
 bool ConnectDatabase(bool exclusive)
 {
     IniFile* ini = Config->Ini();
     const QString firstPlace = Config->ProgDir() + kDatabaseFileName;
     writeSetting(*ini, kDataBasePath, QString());
+    const EngineChoice choice = ChooseEngine(Config->Engine(), Config->PgConnection());
+    if (!choice.error.isEmpty()) {
+        reportConnectFailure(QStringLiteral("config.ini [Connect]"), choice.error,
+                             choice.engine == DbEngine::PostgreSql);
+        return false;
+    }
+    if (choice.engine == DbEngine::PostgreSql)
+        return connectServer(*ini, choice, exclusive);
     bool searchKeyMissing = false;
     try {
         searchKeyMissing = !ini->valueExists(kConnect, kSerchDataBasePath);
@@ -85,12 +168,7 @@ bool ConnectDatabase(bool exclusive)
         dm1->fdCon1.close();
         dm1->fdCon1.open(file, kDatabasePassword, exclusive);
     } catch (const std::exception& e) {
-        const QString error = ExceptionText(e);
-        LogError(QStringLiteral("{AE5AD7BD-A442-4287-83BC-FFF3B2D20B35}"), true,
-                 Msg(QStringLiteral("Не удалось подключится к файлу базы данных:\r\n") + file +
-                         QStringLiteral("\r\nError: ") + error,
-                     QStringLiteral("Failed to connect to the database file:\r\n") + file +
-                         QStringLiteral("\r\nError: ") + error));
+        reportConnectFailure(file, ExceptionText(e));
         return false;
     }
     if (dm1->fdCon1.readOnly())
@@ -99,4 +177,11 @@ bool ConnectDatabase(bool exclusive)
                      QStringLiteral("The database is open read-only: ")) +
                      file);
     return true;
+}
+
+DatabaseLocation ConnectedLocation(const TDbConnection& connection, const TConfig& config)
+{
+    if (connection.engine() == DbEngine::Sqlite)
+        return {DbEngine::Sqlite, connection.fileName()};
+    return {DbEngine::PostgreSql, ChooseEngine(config.Engine(), config.PgConnection()).connection};
 }

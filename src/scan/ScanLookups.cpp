@@ -7,11 +7,11 @@
 TScanLookups::TScanLookups() = default;
 TScanLookups::~TScanLookups() = default;
 
-void TScanLookups::SetDatabaseFile(const QString& fileName)
+void TScanLookups::SetDatabase(const DatabaseLocation& location)
 {
     {
         std::lock_guard lock(FMutex);
-        FFileName = fileName;
+        FLocation = location;
     }
     CloseConnections();
 }
@@ -33,20 +33,21 @@ void TScanLookups::SetFieldsInInfo(const KeyedList& fieldsInInfoByTipId)
 // A connection of its own with its prepared lookups.
 struct TScanLookups::Lookup {
     int generation = 0;
+    QString where; // the location the connection was opened on
     TDbConnection connection;
     std::unique_ptr<TToolLookupQueries> queries;
 };
 
-// An idle lookup, or a new one, open on the file in force (a failed open
+// An idle lookup, or a new one, open on the database in force (a failed open
 // leaves it closed, and the lookup's query then reports the failure).
 std::unique_ptr<TScanLookups::Lookup> TScanLookups::borrow()
 {
     std::unique_ptr<Lookup> lookup;
-    QString fileName;
+    DatabaseLocation location;
     int generation = 0;
     {
         std::lock_guard lock(FMutex);
-        fileName = FFileName;
+        location = FLocation;
         generation = FGeneration;
         if (!FIdle.empty()) {
             lookup = std::move(FIdle.back());
@@ -57,10 +58,15 @@ std::unique_ptr<TScanLookups::Lookup> TScanLookups::borrow()
         lookup = std::make_unique<Lookup>();
         lookup->generation = generation;
     }
-    if (!lookup->connection.connected() || lookup->connection.fileName() != fileName) {
+    const QString where = DatabaseLocationText(location);
+    if (!lookup->connection.connected() || lookup->where != where) {
         lookup->queries.reset();
+        lookup->where = where;
         try {
-            lookup->connection.open(fileName, kDatabasePassword, false);
+            if (location.engine == DbEngine::PostgreSql)
+                lookup->connection.openServer(location.target, false);
+            else
+                lookup->connection.open(location.target, kDatabasePassword, false);
         } catch (...) {
             lookup->connection.close();
         }

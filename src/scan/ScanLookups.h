@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KeyedList.h"
+#include "data/DatabaseLocation.h"
 
 #include <QString>
 
@@ -13,7 +14,8 @@ struct TToolLookupQueries;
 
 // The tool lookups of scans that arrive off the user-interface thread (phone
 // requests, webcam decodes). They never touch the program's own connection:
-// each lookup borrows a connection of its own to the same database file, so
+// each lookup borrows a connection of its own to the same database (file or
+// server database), so
 // lookups on several threads and the user-interface thread's statements
 // never share a handle. Safe on any thread.
 class TScanLookups
@@ -22,10 +24,11 @@ public:
     TScanLookups();
     ~TScanLookups();
 
-    // The database file and the information fields per type in force; set
-    // on the user-interface thread after each connection and login. Setting
-    // the file also reopens every connection.
-    void SetDatabaseFile(const QString& fileName);
+    // The database and the information fields per type in force; set on the
+    // user-interface thread after each connection and login. Setting the
+    // database also reopens every connection.
+    void SetDatabase(const DatabaseLocation& location);
+    void SetDatabaseFile(const QString& fileName) { SetDatabase({DbEngine::Sqlite, fileName}); }
     // Closes the idle connections and retires the borrowed ones when they
     // come back, so they hold no lock while the program reconnects (the
     // compaction at connect needs the file to itself).
@@ -41,7 +44,7 @@ private:
     void giveBack(std::unique_ptr<Lookup> lookup);
 
     std::mutex FMutex;
-    QString FFileName;
+    DatabaseLocation FLocation;
     KeyedList FFieldsInInfo;
     std::vector<std::unique_ptr<Lookup>> FIdle;
     int FGeneration = 0;

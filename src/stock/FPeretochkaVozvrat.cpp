@@ -111,8 +111,8 @@ void TfrmPeretochkaVozvrat::btnVernutClick()
         FPeretochkaId,  FToolId,
         FUser.Id(),     atRegrinding,
         check.quantity, ui->rbSpisat->isChecked() ? RegrindingTarget::Scrap : RegrindingTarget::Store};
-    const std::optional<QString> error =
-        CloseAfterMovement(*this, ReturnFromRegrinding(FDm.fdCon1, values), FDm.fdqPeretochkaByFilter);
+    const std::optional<QString> error = CloseAfterMovement(*this, ReturnFromRegrinding(FDm.fdCon1, values),
+                                                            FDm.fdqPeretochkaByFilter, FConfig);
     if (!error)
         return;
     FMsg = OperationFailed(*error, false);

@@ -198,7 +198,7 @@ void TfrmSkladVidacha::btnVidatClick()
                              check.quantity,
                              check.newQuantity};
     const std::optional<QString> error =
-        CloseAfterMovement(*this, IssueTools(FDm.fdCon1, values), FDm.fdqSkladByFilter);
+        CloseAfterMovement(*this, IssueTools(FDm.fdCon1, values), FDm.fdqSkladByFilter, FConfig);
     if (!error)
         return;
     FMsg = OperationFailed(*error, true);

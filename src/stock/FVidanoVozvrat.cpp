@@ -141,7 +141,7 @@ void TfrmVidanoVozvrat::btnVernutClick()
     const ReturnValues values{FVidanoId,      FToolId,        FOperatorId,       FUser.Id(),
                               issuedQuantity, check.quantity, check.newQuantity, to};
     const std::optional<QString> error =
-        CloseAfterMovement(*this, ReturnIssuedTools(FDm.fdCon1, values), FDm.fdqVidanoByFilter);
+        CloseAfterMovement(*this, ReturnIssuedTools(FDm.fdCon1, values), FDm.fdqVidanoByFilter, FConfig);
     if (!error)
         return;
     FMsg = OperationFailed(*error, false);

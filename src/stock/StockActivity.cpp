@@ -40,12 +40,13 @@ ActivityStep receipt(TDbConnection& con, std::mt19937& random)
     if (!pickRow(tool, random, QStringLiteral("tools_sklad"), QStringLiteral("ToolId"),
                  QStringLiteral("ToolId")))
         return {};
-    ActivityStep step{ActivityKind::Receipt, integer(tool, "ToolId"), false, {}};
+    ActivityStep step{ActivityKind::Receipt, integer(tool, "ToolId"), false, {}, 0};
     const int quantity = between(random, 0, 12);
     const CheckResult check = CheckReceipt(quantity, between(random, 0, quantity + 1));
     if (check.ok()) {
         step.result = ReceiveTools(con, step.toolId, check.quantity, check.newQuantity);
         step.written = step.result.ok;
+        step.received = step.written ? check.quantity : 0;
     }
     return step;
 }
@@ -57,7 +58,7 @@ ActivityStep issue(TDbConnection& con, std::mt19937& random, const std::vector<i
     if (employees.empty() || !pickRow(tool, random, QStringLiteral("tools_sklad"), QStringLiteral("ToolId"),
                                       QStringLiteral("ToolId, Kolvo, KolvoNew")))
         return {};
-    ActivityStep step{ActivityKind::Issue, integer(tool, "ToolId"), false, {}};
+    ActivityStep step{ActivityKind::Issue, integer(tool, "ToolId"), false, {}, 0};
     const int inStore = integer(tool, "Kolvo");
     const int newInStore = integer(tool, "KolvoNew");
     const int quantity = between(random, 0, std::min(inStore, 4) + 1);
@@ -86,7 +87,7 @@ ActivityStep returnIssued(TDbConnection& con, std::mt19937& random, int storekee
     if (!pickRow(row, random, QStringLiteral("tools_vidano"), QStringLiteral("VidanoId"),
                  QStringLiteral("VidanoId, ToolId, OperatorId, KolvoVidano")))
         return {};
-    ActivityStep step{ActivityKind::Return, integer(row, "ToolId"), false, {}};
+    ActivityStep step{ActivityKind::Return, integer(row, "ToolId"), false, {}, 0};
     const int issued = integer(row, "KolvoVidano");
     // Mostly back to the store, now and then to regrinding or scrap.
     const int roll = between(random, 0, 9);
@@ -110,7 +111,7 @@ ActivityStep returnFromRegrinding(TDbConnection& con, std::mt19937& random, int 
     if (!pickRow(row, random, QStringLiteral("tools_peretochka"), QStringLiteral("PeretochkaId"),
                  QStringLiteral("PeretochkaId, ToolId, KolvoPeretochka")))
         return {};
-    ActivityStep step{ActivityKind::RegrindingReturn, integer(row, "ToolId"), false, {}};
+    ActivityStep step{ActivityKind::RegrindingReturn, integer(row, "ToolId"), false, {}, 0};
     const int atRegrinding = integer(row, "KolvoPeretochka");
     const CheckResult check = CheckRegrindingReturn(atRegrinding, between(random, 1, atRegrinding));
     if (!check.ok())

@@ -21,6 +21,7 @@ struct ActivityStep {
     int toolId = 0;
     bool written = false; // false also when the checks refused the made-up input
     MovementResult result;
+    int received = 0; // the tools a written receipt brought into the store
 };
 
 // Runs one random movement on a random tool or row. employees are the ids

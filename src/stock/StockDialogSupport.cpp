@@ -1,5 +1,6 @@
 #include "stock/StockDialogSupport.h"
 
+#include "core/Dialogs.h"
 #include "core/ListFiles.h"
 #include "core/TConfig.h"
 #include "data/DbQuery.h"
@@ -89,14 +90,20 @@ QStringList ComboItems(const QComboBox* box)
     return items;
 }
 
-std::optional<QString> CloseAfterMovement(QDialog& dialog, const MovementResult& result, TDbQuery& pageQuery)
+std::optional<QString> CloseAfterMovement(QDialog& dialog, const MovementResult& result, TDbQuery& pageQuery,
+                                          const TConfig& config)
 {
-    if (!result)
+    if (!result && !result.quantityMissing)
         return result.error;
+    if (result.quantityMissing)
+        ShowMessage(LangText(config, CheckMessage(CheckOutcome::NotInStore)));
     try {
         if (pageQuery.active())
             pageQuery.refresh();
-        dialog.accept();
+        if (result)
+            dialog.accept();
+        else
+            dialog.reject();
         return std::nullopt;
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());

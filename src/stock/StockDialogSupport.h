@@ -36,9 +36,13 @@ TMsg FormInitializationError();
 TMsg OperationFailed(const QString& error, bool lineBreak);
 
 // After a movement: when it succeeded, refreshes the page's query and
-// accepts the dialog. Otherwise, or when the refresh failed, returns the
-// reason; nullopt means the dialog has closed.
-std::optional<QString> CloseAfterMovement(QDialog& dialog, const MovementResult& result, TDbQuery& pageQuery);
+// accepts the dialog. When the store no longer held the quantity (another
+// workstation moved the same tools since the dialog was shown), says so with
+// the missing-quantity message, refreshes the page so it shows the
+// quantities as they are, and closes the dialog. Otherwise, or when the
+// refresh failed, returns the reason; nullopt means the dialog has closed.
+std::optional<QString> CloseAfterMovement(QDialog& dialog, const MovementResult& result, TDbQuery& pageQuery,
+                                          const TConfig& config);
 
 // The date part of a stored moment in the system's short date format.
 QString ShortDateText(const TDbQuery& query, const QString& field);

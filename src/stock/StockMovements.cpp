@@ -30,13 +30,52 @@ void execOneRow(TDbQuery& command, const char* what)
         throw DbError(QStringLiteral("The %1 no longer exists.").arg(QLatin1String(what)));
 }
 
+// A write that takes tools away carries its own condition (no quantity below
+// zero), checked by the engine on the row as it is at the moment of the
+// write: another workstation may have moved the same tools since the dialog
+// showed them. The statement then changes no row, and the movement is
+// refused as a whole.
+class QuantityMissing : public DbError
+{
+public:
+    QuantityMissing() : DbError(QStringLiteral("The requested number of tools is missing.")) {}
+};
+
+// A movement row that another workstation closed or reduced meanwhile holds
+// fewer tools than the return takes.
+void execGuardedRow(TDbQuery& command)
+{
+    if (command.execSql() != 1)
+        throw QuantityMissing();
+}
+
+// A tool that is still there was refused by its condition; one that is gone
+// is reported as such.
+void execGuardedTool(TDbQuery& command, int toolId)
+{
+    if (command.execSql() == 1)
+        return;
+    TDbQuery tool(command.connection());
+    tool.setSql(QStringLiteral("SELECT COUNT(*) AS Cnt FROM tools_sklad WHERE ToolId=:pToolId"));
+    tool.setInteger(QStringLiteral("pToolId"), toolId);
+    tool.open();
+    if (tool.asInteger(QStringLiteral("Cnt")) == 0)
+        throw DbError(QStringLiteral("The tool no longer exists."));
+    throw QuantityMissing();
+}
+
+MovementResult failure(const std::exception& e)
+{
+    return {false, ExceptionText(e), dynamic_cast<const QuantityMissing*>(&e) != nullptr};
+}
+
 MovementResult run(const std::function<void()>& statements)
 {
     try {
         statements();
         return {};
     } catch (const std::exception& e) {
-        return {false, ExceptionText(e)};
+        return failure(e);
     }
 }
 
@@ -48,42 +87,45 @@ MovementResult inTransaction(TDbConnection& con, const std::function<void()>& st
         con.commit();
         return {};
     } catch (const std::exception& e) {
-        const QString error = ExceptionText(e);
+        const MovementResult result = failure(e);
         try {
             con.rollback();
         } catch (...) {
             // The engine rolls back by itself when the commit fails for good.
         }
-        return {false, error};
+        return result;
     }
 }
 
+// Closing a row takes it only while it still holds exactly the quantity
+// returned; reducing it leaves at least one tool in it. A row that another
+// workstation reduced meanwhile refuses the return.
 void reduceIssueRow(TDbConnection& con, const ReturnValues& v)
 {
     TDbQuery command(&con);
-    if (v.issued == v.quantity) {
-        command.setSql(QStringLiteral("DELETE FROM tools_vidano WHERE VidanoId=:pVidanoId"));
-    } else {
+    if (v.issued == v.quantity)
+        command.setSql(QStringLiteral(
+            "DELETE FROM tools_vidano WHERE VidanoId=:pVidanoId AND KolvoVidano=:pKolvoVernut"));
+    else
         command.setSql(lines({"UPDATE tools_vidano", "SET KolvoVidano=KolvoVidano-:pKolvoVernut",
-                              "WHERE VidanoId=:pVidanoId"}));
-        command.setInteger(QStringLiteral("pKolvoVernut"), v.quantity);
-    }
+                              "WHERE VidanoId=:pVidanoId AND KolvoVidano>:pKolvoVernut"}));
+    command.setInteger(QStringLiteral("pKolvoVernut"), v.quantity);
     command.setInteger(QStringLiteral("pVidanoId"), v.vidanoId);
-    execOneRow(command, "issue row");
+    execGuardedRow(command);
 }
 
 void reduceRegrindingRow(TDbConnection& con, const RegrindingReturnValues& v)
 {
     TDbQuery command(&con);
-    if (v.atRegrinding == v.quantity) {
-        command.setSql(QStringLiteral("DELETE FROM tools_peretochka WHERE PeretochkaId=:pPeretochkaId"));
-    } else {
+    if (v.atRegrinding == v.quantity)
+        command.setSql(QStringLiteral("DELETE FROM tools_peretochka WHERE PeretochkaId=:pPeretochkaId AND "
+                                      "KolvoPeretochka=:pKolvoVernut"));
+    else
         command.setSql(lines({"UPDATE tools_peretochka SET", "KolvoPeretochka=KolvoPeretochka-:pKolvoVernut",
-                              "WHERE PeretochkaId=:pPeretochkaId"}));
-        command.setInteger(QStringLiteral("pKolvoVernut"), v.quantity);
-    }
+                              "WHERE PeretochkaId=:pPeretochkaId AND KolvoPeretochka>:pKolvoVernut"}));
+    command.setInteger(QStringLiteral("pKolvoVernut"), v.quantity);
     command.setInteger(QStringLiteral("pPeretochkaId"), v.peretochkaId);
-    execOneRow(command, "regrinding row");
+    execGuardedRow(command);
 }
 
 void insertScrapRow(TDbConnection& con, int toolId, int operatorId, int kladovshikId, int quantity)
@@ -110,7 +152,7 @@ void updateToolForReturn(TDbConnection& con, const QString& sql, int toolId, int
         command.setInteger(QStringLiteral("pKolvoNewVernut"), *newQuantity);
     command.setBoolean(QStringLiteral("pArhiv"), false);
     command.setInteger(QStringLiteral("pToolId"), toolId);
-    execOneRow(command, "tool");
+    execGuardedTool(command, toolId);
 }
 
 } // namespace
@@ -119,15 +161,16 @@ MovementResult ReceiveTools(TDbConnection& con, int toolId, int quantity, int ne
 {
     return run([&] {
         TDbQuery command(&con);
-        command.setSql(lines({"UPDATE tools_sklad",
-                              "SET Kolvo=Kolvo+:pKolvoAdd, KolvoNew=KolvoNew+:pKolvoNewAdd, "
-                              "DateLastUse=NOW(), Arhiv=:pArhiv",
-                              "WHERE ToolId=:pToolId"}));
+        command.setSql(
+            lines({"UPDATE tools_sklad",
+                   "SET Kolvo=Kolvo+:pKolvoAdd, KolvoNew=KolvoNew+:pKolvoNewAdd, "
+                   "DateLastUse=NOW(), Arhiv=:pArhiv",
+                   "WHERE ToolId=:pToolId AND Kolvo+:pKolvoAdd>=0 AND KolvoNew+:pKolvoNewAdd>=0"}));
         command.setInteger(QStringLiteral("pKolvoAdd"), quantity);
         command.setInteger(QStringLiteral("pKolvoNewAdd"), newQuantity);
         command.setBoolean(QStringLiteral("pArhiv"), false);
         command.setInteger(QStringLiteral("pToolId"), toolId);
-        execOneRow(command, "tool");
+        execGuardedTool(command, toolId);
     });
 }
 
@@ -173,12 +216,13 @@ MovementResult IssueTools(TDbConnection& con, const IssueValues& v)
         update.setSql(lines({"UPDATE tools_sklad SET",
                              "Kolvo=Kolvo-:pKolvoVidat, KolvoNew=KolvoNew-:pKolvoNewVidat, "
                              "KolvoVCehu=KolvoVCehu+:pKolvoVidat, DateLastUse=NOW(), Arhiv=:pArhiv",
-                             "WHERE ToolId=:pToolId"}));
+                             "WHERE ToolId=:pToolId AND KolvoNew>=:pKolvoNewVidat AND "
+                             "Kolvo-:pKolvoVidat>=KolvoNew-:pKolvoNewVidat"}));
         update.setInteger(QStringLiteral("pKolvoVidat"), v.quantity);
         update.setInteger(QStringLiteral("pKolvoNewVidat"), v.newQuantity);
         update.setBoolean(QStringLiteral("pArhiv"), false);
         update.setInteger(QStringLiteral("pToolId"), v.toolId);
-        execOneRow(update, "tool");
+        execGuardedTool(update, v.toolId);
 
         TDbQuery insert(&con);
         insert.setSql(
@@ -207,7 +251,7 @@ MovementResult ReturnIssuedTools(TDbConnection& con, const ReturnValues& v)
                 lines({"UPDATE tools_sklad",
                        "SET Kolvo=Kolvo+:pKolvoVernut, KolvoNew=KolvoNew+:pKolvoNewVernut, "
                        "KolvoVCehu=KolvoVCehu-:pKolvoVernut, DateLastUse=NOW(), Arhiv=:pArhiv",
-                       "WHERE ToolId=:pToolId"}),
+                       "WHERE ToolId=:pToolId AND KolvoVCehu>=:pKolvoVernut"}),
                 v.toolId, v.quantity, v.newQuantity);
             return;
         case ReturnTarget::Regrinding: {
@@ -216,7 +260,7 @@ MovementResult ReturnIssuedTools(TDbConnection& con, const ReturnValues& v)
                                        "SET KolvoVCehu=KolvoVCehu-:pKolvoVernut, "
                                        "KolvoVPeretochke=KolvoVPeretochke+:pKolvoVernut, DateLastUse=NOW(), "
                                        "Arhiv=:pArhiv",
-                                       "WHERE ToolId=:pToolId"}),
+                                       "WHERE ToolId=:pToolId AND KolvoVCehu>=:pKolvoVernut"}),
                                 v.toolId, v.quantity);
             TDbQuery insert(&con);
             insert.setSql(
@@ -236,7 +280,7 @@ MovementResult ReturnIssuedTools(TDbConnection& con, const ReturnValues& v)
                                        "SET KolvoVCehu=KolvoVCehu-:pKolvoVernut, "
                                        "KolvoVSpisano=KolvoVSpisano+:pKolvoVernut, DateLastUse=NOW(), "
                                        "Arhiv=:pArhiv",
-                                       "WHERE ToolId=:pToolId"}),
+                                       "WHERE ToolId=:pToolId AND KolvoVCehu>=:pKolvoVernut"}),
                                 v.toolId, v.quantity);
             insertScrapRow(con, v.toolId, v.operatorId, v.kladovshikId, v.quantity);
             return;
@@ -254,7 +298,7 @@ MovementResult ReturnFromRegrinding(TDbConnection& con, const RegrindingReturnVa
                                        "SET Kolvo=Kolvo+:pKolvoVernut, "
                                        "KolvoVPeretochke=KolvoVPeretochke-:pKolvoVernut, DateLastUse=NOW(), "
                                        "Arhiv=:pArhiv",
-                                       "WHERE ToolId=:pToolId"}),
+                                       "WHERE ToolId=:pToolId AND KolvoVPeretochke>=:pKolvoVernut"}),
                                 v.toolId, v.quantity);
             return;
         }
@@ -263,7 +307,7 @@ MovementResult ReturnFromRegrinding(TDbConnection& con, const RegrindingReturnVa
             lines({"UPDATE tools_sklad",
                    "SET KolvoVPeretochke=KolvoVPeretochke-:pKolvoVernut, "
                    "KolvoVSpisano=KolvoVSpisano+:pKolvoVernut, DateLastUse=NOW(), Arhiv=:pArhiv",
-                   "WHERE ToolId=:pToolId"}),
+                   "WHERE ToolId=:pToolId AND KolvoVPeretochke>=:pKolvoVernut"}),
             v.toolId, v.quantity);
         // Scrap from regrinding names no employee: the row carries the fixed operator 1.
         insertScrapRow(con, v.toolId, 1, v.kladovshikId, v.quantity);

@@ -6,12 +6,17 @@ class TDbConnection;
 
 // The store's movements: each runs its statements on the connection (in one
 // transaction where several rows change) and says whether it was written.
-// The caller has checked the input; these only refuse what the database no
-// longer holds (a row that is gone), so nothing is ever half-written.
+// The caller has checked the input against the quantities it showed; these
+// refuse what the database no longer holds (a row that is gone, or fewer
+// tools than the movement takes because another workstation moved the same
+// tools meanwhile), so nothing is ever half-written, lost or doubled.
 
 struct MovementResult {
     bool ok = true;
     QString error; // the engine's or the module's message when nothing was written
+    // Refused because a quantity would go below zero: the store, workshop,
+    // regrinding or row quantity changed since it was shown.
+    bool quantityMissing = false;
     explicit operator bool() const { return ok; }
 };
 

@@ -217,6 +217,27 @@ TEST_F(IssueDialogTest, AFailingInsertRollsBackAndReports)
                     .contains(QStringLiteral("{5F137923-8209-4296-B8F4-42E4934CA403}")));
 }
 
+// Another workstation issues the tools this dialog shows as in the store:
+// the issue is refused with the missing-quantity message, nothing is
+// written, and the page shows what is left.
+TEST_F(IssueDialogTest, ToolsIssuedElsewhereMeanwhileAreRefused)
+{
+    TDbConnection elsewhere;
+    elsewhere.open(path(QStringLiteral("kervala.mdb")), QString(), false);
+    ASSERT_TRUE(IssueTools(elsewhere, {tool, ivanov, 1, QString(), QString(), 4, 4}));
+    elsewhere.close();
+    choose(QStringLiteral("Иванов Иван"));
+    ui().edtKolvoVidat->setText(QStringLiteral("2"));
+    ui().edtKolvoNewVidat->setText(QStringLiteral("1"));
+    ui().btnVidat->click();
+    EXPECT_EQ(lastBox(), QStringLiteral("Отсутствует запрашиваемое кол-во инструмента."));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(quantities(tool), (ToolQuantities{1, 0, 4, 0, 0}));
+    EXPECT_EQ(count(QStringLiteral("tools_vidano")), 1);
+    EXPECT_EQ(dm1->fdqSkladByFilter.asInteger(QStringLiteral("Kolvo")), 1);
+    EXPECT_FALSE(readFile(QStringLiteral("Err.log")).contains(QStringLiteral("{5F137923")));
+}
+
 TEST_F(IssueDialogTest, WorkPlacesAndPartsAreKeptInTheirFiles)
 {
     QByteArray places;

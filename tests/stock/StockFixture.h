@@ -2,6 +2,7 @@
 
 #include "Fixtures.h"
 #include "QtPrinters.h"
+#include "ToolQuantitiesPrinter.h"
 
 #include "data/DbQuery.h"
 #include "stock/StockMovements.h"
@@ -104,15 +105,3 @@ protected:
                              .arg(table));
     }
 };
-
-inline bool operator==(const ToolQuantities& a, const ToolQuantities& b)
-{
-    return a.kolvo == b.kolvo && a.kolvoNew == b.kolvoNew && a.kolvoVCehu == b.kolvoVCehu &&
-           a.kolvoVPeretochke == b.kolvoVPeretochke && a.kolvoVSpisano == b.kolvoVSpisano;
-}
-
-inline void PrintTo(const ToolQuantities& q, std::ostream* os)
-{
-    *os << "{Kolvo " << q.kolvo << ", new " << q.kolvoNew << ", workshop " << q.kolvoVCehu << ", regrinding "
-        << q.kolvoVPeretochke << ", written off " << q.kolvoVSpisano << "}";
-}

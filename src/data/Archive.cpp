@@ -41,7 +41,7 @@ LastRun readLastRun(Tdm1& dm, const QDate& today)
 void archiveIdleTools(Tdm1& dm, const QDate& lastUseBefore)
 {
     try {
-        dm.fdCon1.startTransaction();
+        dm.fdCon1.startWriteTransaction();
         dm.fdc1.close();
         dm.fdc1.setSql(
             QStringLiteral("UPDATE tools_sklad SET Arhiv=:pArhiv WHERE Kolvo<1 AND KolvoVCehu<1 AND "

@@ -275,6 +275,12 @@ void TDbConnection::startTransaction()
     m_inTransaction = true;
 }
 
+void TDbConnection::startWriteTransaction()
+{
+    execDirect(m_pg ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = true;
+}
+
 void TDbConnection::commit()
 {
     if (m_pg) {

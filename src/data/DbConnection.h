@@ -61,6 +61,10 @@ public:
     int openCount() const { return m_openCount; }
 
     void startTransaction();
+    // A transaction that will write: on a file it takes the write lock at
+    // once, so a busy file is waited for (up to the busy timeout) instead of
+    // failing midway when another program writes between its reads and writes.
+    void startWriteTransaction();
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }

@@ -4,6 +4,8 @@
 #include "data/PgDialect.h"
 #include "data/StoreTables.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 
@@ -59,6 +61,25 @@ QString createTable(const StoreTable& table)
            columns.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)");
 }
 
+// The program's statements sort NULLs where the file does (first going up,
+// last going down); an index keeps NULLs at the other end unless told, and
+// the server would then sort instead of reading the index in order.
+QString withFileNullOrder(QString index)
+{
+    static const QRegularExpression direction(QStringLiteral("\\b(ASC|DESC)\\b(?=\\s*[,)])"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& m : direction.globalMatch(index)) {
+        result += index.mid(from, m.capturedEnd() - from);
+        result += m.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0
+                      ? QStringLiteral(" NULLS LAST")
+                      : QStringLiteral(" NULLS FIRST");
+        from = m.capturedEnd();
+    }
+    return result + index.mid(from);
+}
+
 } // namespace
 
 QStringList PgSchemaTableStatements()
@@ -66,7 +87,9 @@ QStringList PgSchemaTableStatements()
     QStringList statements = PgTextSetupStatements();
     for (const StoreTable& table : StoreTables())
         statements << createTable(table);
-    return statements + StoreIndexStatements() + PgTextIndexStatements();
+    for (const QString& index : StoreIndexStatements())
+        statements << withFileNullOrder(index);
+    return statements + PgTextIndexStatements();
 }
 
 QStringList PgSchemaStatements()

@@ -11,7 +11,7 @@ void GeneratePurchaseList(TDbConnection& connection, bool onlyRedLine)
         (onlyRedLine ? QStringLiteral("WHERE KolvoGreen > 0 AND Kolvo <= KolvoRed")
                      : QStringLiteral("WHERE KolvoGreen > 0 AND Kolvo <= KolvoYellow"));
     TDbQuery command(&connection);
-    connection.startTransaction();
+    connection.startWriteTransaction();
     try {
         command.setSql(QStringLiteral("DELETE FROM tools_zakupka"));
         command.execSql();

@@ -82,7 +82,7 @@ MovementResult run(const std::function<void()>& statements)
 MovementResult inTransaction(TDbConnection& con, const std::function<void()>& statements)
 {
     try {
-        con.startTransaction();
+        con.startWriteTransaction();
         statements();
         con.commit();
         return {};

@@ -1,39 +1,13 @@
 // The yardstick for the program's start: a Qt Widgets main window with a
-// menu bar, shown maximized, quitting once it has painted itself.
+// menu bar, shown maximized, quitting once it has painted itself (by the
+// program's own hook, so both are timed to the same moment).
+#include "app/QuitWhenShown.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
-
-#include <cstdio>
-
-namespace
-{
-
-class FirstPaintQuits : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_quitting) {
-            m_quitting = true;
-            std::fputs("shown\n", stdout); // for whoever times the start
-            std::fflush(stdout);
-            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        }
-        return false;
-    }
-
-private:
-    bool m_quitting = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -45,7 +19,7 @@ int main(int argc, char** argv)
     window.menuBar()->addMenu(QStringLiteral("Настройка"))->addAction(QStringLiteral("Параметры"));
     window.setCentralWidget(new QLabel(QStringLiteral("Каталог инструмента")));
     window.statusBar()->showMessage(QStringLiteral("Connected"));
-    window.installEventFilter(new FirstPaintQuits(&window));
+    QuitWhenShownIfAsked(&window);
     window.showMaximized();
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "data/AccessDialect.h"
+#include "data/SqlLexing.h"
 
 #include <QRegularExpression>
 
@@ -6,35 +7,6 @@
 
 namespace
 {
-
-bool isIdentifierChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-// Length of the quoted literal that starts at sql[i] (which is ' or "), a
-// doubled quote standing for one inside it.
-qsizetype literalLength(const QString& sql, qsizetype i)
-{
-    const QChar quote = sql[i];
-    qsizetype j = i + 1;
-    while (j < sql.size()) {
-        if (sql[j] == quote) {
-            if (j + 1 < sql.size() && sql[j + 1] == quote) {
-                j += 2;
-                continue;
-            }
-            return j - i + 1;
-        }
-        ++j;
-    }
-    return sql.size() - i;
-}
-
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('\'') || c == QLatin1Char('"');
-}
 
 bool isDateText(const QString& text)
 {
@@ -69,13 +41,13 @@ bool matchTop(const QString& sql, qsizetype i, qsizetype* end, QString* count)
 
 bool wordAt(const QString& sql, qsizetype i, QLatin1String word)
 {
-    if (i > 0 && isIdentifierChar(sql[i - 1]))
+    if (i > 0 && IsSqlIdentifierChar(sql[i - 1]))
         return false;
     if (sql.size() - i < qsizetype(word.size()) ||
         QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
         return false;
     const qsizetype after = i + word.size();
-    return after >= sql.size() || !isIdentifierChar(sql[after]);
+    return after >= sql.size() || !IsSqlIdentifierChar(sql[after]);
 }
 
 } // namespace
@@ -99,8 +71,8 @@ QString TranslateAccessSql(const QString& sql)
     qsizetype i = 0;
     while (i < sql.size()) {
         const QChar c = sql[i];
-        if (isQuote(c)) {
-            const qsizetype n = literalLength(sql, i);
+        if (IsSqlQuote(c)) {
+            const qsizetype n = SqlLiteralLength(sql, i);
             out += sql.mid(i, n);
             i += n;
             afterSelect = false;
@@ -154,10 +126,10 @@ QString TranslateAccessSql(const QString& sql)
             afterSelect = true;
             continue;
         }
-        if (isIdentifierChar(c)) {
+        if (IsSqlIdentifierChar(c)) {
             // Copy the whole word so that "SELECT" inside a name is not seen.
             qsizetype j = i;
-            while (j < sql.size() && isIdentifierChar(sql[j]))
+            while (j < sql.size() && IsSqlIdentifierChar(sql[j]))
                 ++j;
             out += sql.mid(i, j - i);
             i = j;
@@ -177,8 +149,8 @@ PositionalSql ToPositionalParameters(const QString& sql)
     qsizetype i = 0;
     while (i < sql.size()) {
         const QChar c = sql[i];
-        if (isQuote(c)) {
-            const qsizetype n = literalLength(sql, i);
+        if (IsSqlQuote(c)) {
+            const qsizetype n = SqlLiteralLength(sql, i);
             result.sql += sql.mid(i, n);
             i += n;
             continue;
@@ -186,7 +158,7 @@ PositionalSql ToPositionalParameters(const QString& sql)
         if (c == QLatin1Char(':') && i + 1 < sql.size() &&
             (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
             qsizetype j = i + 1;
-            while (j < sql.size() && isIdentifierChar(sql[j]))
+            while (j < sql.size() && IsSqlIdentifierChar(sql[j]))
                 ++j;
             result.parameterNames << sql.mid(i + 1, j - i - 1);
             result.sql += QLatin1Char('?');

@@ -2,6 +2,7 @@
 
 #include "data/AccessDialect.h"
 #include "data/Schema.h"
+#include "data/SqlLexing.h"
 
 #include <QRegularExpression>
 
@@ -9,33 +10,6 @@
 
 namespace
 {
-
-bool isIdentifierChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('\'') || c == QLatin1Char('"');
-}
-
-qsizetype literalLength(const QString& sql, qsizetype i)
-{
-    const QChar quote = sql[i];
-    qsizetype j = i + 1;
-    while (j < sql.size()) {
-        if (sql[j] == quote) {
-            if (j + 1 < sql.size() && sql[j + 1] == quote) {
-                j += 2;
-                continue;
-            }
-            return j - i + 1;
-        }
-        ++j;
-    }
-    return sql.size() - i;
-}
 
 qsizetype skipSpaces(const QString& sql, qsizetype i)
 {
@@ -87,7 +61,7 @@ public:
     {
         while (m_i < m_sql.size()) {
             const QChar c = m_sql[m_i];
-            if (isQuote(c))
+            if (IsSqlQuote(c))
                 literal();
             else if (c == QLatin1Char('('))
                 open();
@@ -97,7 +71,7 @@ public:
                 separator(c);
             else if (c == QLatin1Char(':') && parameterAt(m_i))
                 parameter();
-            else if (isIdentifierChar(c))
+            else if (IsSqlIdentifierChar(c))
                 word();
             else
                 copy(1);
@@ -123,7 +97,7 @@ private:
 
     void literal()
     {
-        copy(literalLength(m_sql, m_i));
+        copy(SqlLiteralLength(m_sql, m_i));
         afterPattern();
     }
 
@@ -161,7 +135,7 @@ private:
     void parameter()
     {
         qsizetype j = m_i + 1;
-        while (j < m_sql.size() && isIdentifierChar(m_sql[j]))
+        while (j < m_sql.size() && IsSqlIdentifierChar(m_sql[j]))
             ++j;
         m_out += m_numbers.placeholder(m_sql.mid(m_i + 1, j - m_i - 1));
         m_i = j;
@@ -171,7 +145,7 @@ private:
     void word()
     {
         qsizetype j = m_i;
-        while (j < m_sql.size() && isIdentifierChar(m_sql[j]))
+        while (j < m_sql.size() && IsSqlIdentifierChar(m_sql[j]))
             ++j;
         const QStringView word = QStringView(m_sql).mid(m_i, j - m_i);
         const bool qualified = m_i > 0 && m_sql[m_i - 1] == QLatin1Char('.');
@@ -210,7 +184,7 @@ private:
     bool orderByAt(qsizetype i) const
     {
         return i + 2 <= m_sql.size() && sameWord(QStringView(m_sql).mid(i, 2), "BY") &&
-               (i + 2 == m_sql.size() || !isIdentifierChar(m_sql[i + 2]));
+               (i + 2 == m_sql.size() || !IsSqlIdentifierChar(m_sql[i + 2]));
     }
 
     bool now(qsizetype open)
@@ -231,7 +205,7 @@ private:
             m_patternNext = false;
             const qsizetype next = skipSpaces(m_sql, m_i);
             qsizetype end = next;
-            while (end < m_sql.size() && isIdentifierChar(m_sql[end]))
+            while (end < m_sql.size() && IsSqlIdentifierChar(m_sql[end]))
                 ++end;
             if (!sameWord(QStringView(m_sql).mid(next, end - next), "ESCAPE"))
                 m_out += QStringLiteral(" ESCAPE ''");

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "QtPrinters.h"
 #include "ToolQuantitiesPrinter.h"
+#include "TwoWorkstations.h"
 
 #include "data/DbQuery.h"
 #include "stock/StockMovements.h"
@@ -21,19 +22,7 @@ protected:
 
     int addTool(const ToolQuantities& q = {}, const QString& article = QStringLiteral("Фреза 10"))
     {
-        TDbQuery& c = dm1->fdc1;
-        c.setSql(QStringLiteral(
-            "INSERT INTO tools_sklad (Article, TipId, Mesto1, Mesto2, Mesto3, Kolvo, KolvoNew, KolvoVCehu, "
-            "KolvoVPeretochke, KolvoVSpisano, KolvoRed, KolvoYellow, KolvoGreen, DateLastUse, Arhiv) VALUES "
-            "(:pArticle, 1, 'A', '2', '3', :pK, :pN, :pW, :pR, :pS, 0, 0, 0, '2020-01-01 00:00:00', TRUE)"));
-        c.setString(QStringLiteral("pArticle"), article);
-        c.setInteger(QStringLiteral("pK"), q.kolvo);
-        c.setInteger(QStringLiteral("pN"), q.kolvoNew);
-        c.setInteger(QStringLiteral("pW"), q.kolvoVCehu);
-        c.setInteger(QStringLiteral("pR"), q.kolvoVPeretochke);
-        c.setInteger(QStringLiteral("pS"), q.kolvoVSpisano);
-        c.execSql();
-        return int(c.lastInsertId());
+        return StoreRows::addTool(con(), q, article);
     }
 
     // An issue row of n for the tool, with the workshop quantity to match.
@@ -55,16 +44,8 @@ protected:
 
     int addRegrindingRow(int toolId, int n)
     {
-        exec(
-            QStringLiteral("INSERT INTO tools_peretochka (ToolId, OperatorId, KladovshikId, KolvoPeretochka, "
-                           "DateOper) VALUES (%1, 7, 1, %2, '2024-05-06 10:00:00')")
-                .arg(toolId)
-                .arg(n));
-        const int id = int(dm1->fdc1.lastInsertId());
-        exec(QStringLiteral("UPDATE tools_sklad SET KolvoVPeretochke=KolvoVPeretochke+%1 WHERE ToolId=%2")
-                 .arg(n)
-                 .arg(toolId));
-        return id;
+        return StoreRows::addRow(con(), QStringLiteral("tools_peretochka"), QStringLiteral("KolvoPeretochka"),
+                                 QStringLiteral("KolvoVPeretochke"), toolId, n);
     }
 
     void exec(const QString& sql)

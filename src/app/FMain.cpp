@@ -87,7 +87,7 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::createFilterPanel()
 {
-    FFilter = new TFilterPanel(ui->pnlLeft);
+    FFilter = new TFilterPanel(FDm, FConfig, ui->pnlLeft);
     ui->layLeft->addWidget(FFilter);
     ui->layTools->insertWidget(0, FFilter->FastButtonBar());
     static_cast<QBoxLayout*>(ui->tsSklad->layout())->insertWidget(0, FFilter->StockOptionsBar());
@@ -108,7 +108,7 @@ void TfrmMain::createFilterPanel()
 
 void TfrmMain::createCataloguePages()
 {
-    FPages = new TCataloguePages(*this, FFilter, &FDm, this);
+    FPages = new TCataloguePages(*this, FFilter, FDm, FConfig, this);
     connect(FPages, &TCataloguePages::queryRequested, this, &TfrmMain::SelectToolsByFilter);
     connect(ui->pgcTools, &QTabWidget::currentChanged, FPages, &TCataloguePages::pgcToolsChange);
     connect(FFilter, &TFilterPanel::toolInfoCleared, FPages, &TCataloguePages::ClearToolInfo);
@@ -150,7 +150,7 @@ void TfrmMain::createCataloguePages()
 
 void TfrmMain::createToolEditor()
 {
-    FEditor = new TToolEditor(*this, FFilter, FPages, &FDm, this);
+    FEditor = new TToolEditor(*this, FFilter, FPages, FDm, FConfig, this);
     connect(FEditor, &TToolEditor::queryRequested, this, &TfrmMain::SelectToolsByFilter);
     connect(FEditor, &TToolEditor::showOnPage, this,
             [this](CatalogPage page) { ShowCataloguePage(int(page)); });
@@ -201,7 +201,9 @@ void TfrmMain::connectCommands()
     connect(ui->mniUserInfoViewTable, &QAction::triggered, this, &TfrmMain::mniUserInfoViewTableClick);
     connect(ui->mniSerchWebScan, &QAction::triggered, this, &TfrmMain::mniSerchWebScanClick);
     ConnectCodeCommands(ui->mniQRСode, [this] { StopWebScan(); });
-    new TMaintenanceCommands(ui->mniSQLFileExecute, FDm, &ConnectDatabase, this);
+    new TMaintenanceCommands(
+        ui->mniSQLFileExecute, FDm,
+        [this](bool exclusive) { return ConnectDatabase(FDm, FConfig, exclusive); }, this);
 }
 
 void TfrmMain::setStatusText(int panel, const QString& text)
@@ -218,7 +220,7 @@ void TfrmMain::FormCreate()
     InstallQtTranslations(FConfig.Lang());
     FScan = new TScanCommands(*this, *ui, *FFilter, *FPages, FDm, FConfig);
     FScan->BeforeConnect();
-    if (!ConnectDatabase(false)) {
+    if (!ConnectDatabase(FDm, FConfig, false)) {
         setStatusText(0, QString());
         return;
     }
@@ -232,7 +234,7 @@ void TfrmMain::mniLoginClick()
     ui->pnlMain->hide();
     setStatusText(1, QString());
     FScan->BeforeConnect();
-    if (!ConnectDatabase(false)) {
+    if (!ConnectDatabase(FDm, FConfig, false)) {
         setStatusText(0, QString());
         return;
     }

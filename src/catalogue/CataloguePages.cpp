@@ -48,9 +48,10 @@ template <class T> T* named(const QWidget& window, const char* name)
 
 } // namespace
 
-TCataloguePages::TCataloguePages(QWidget& window, TFilterPanel* filter, Tdm1* dm, QObject* parent)
+TCataloguePages::TCataloguePages(QWidget& window, TFilterPanel* filter, Tdm1& dm, const TConfig& config,
+                                 QObject* parent)
     : QObject(parent), FFilter(filter), FDm(dm), FModel(new DbGridModel(this)),
-      FInfo(new TToolInfoPanel(named<QWidget>(window, "pnlRight"))),
+      FInfo(new TToolInfoPanel(config, named<QWidget>(window, "pnlRight"))),
       pgcTools(named<QTabWidget>(window, "pgcTools")), FPageWidgets{named<QWidget>(window, "tsSklad"),
                                                                     named<QWidget>(window, "tsVidano"),
                                                                     named<QWidget>(window, "tsPeretochka"),
@@ -152,7 +153,7 @@ void TCataloguePages::pgcToolsChange()
     moveOnto(pnlDBGridTools, pageWidget, top + (movement ? 1 : 0));
     if (auto* layout = static_cast<QBoxLayout*>(pageWidget->layout()))
         layout->setStretchFactor(pnlDBGridTools, 1);
-    FModel->setQuery(&PageQuery(*FDm, page));
+    FModel->setQuery(&PageQuery(FDm, page));
     purchaseEditingState(); // editing only ever on the purchase page
     if (page == CatalogPage::Zakupka)
         FFilter->HideFilterPanels(true, true);

@@ -25,7 +25,8 @@ class TCataloguePages : public QObject
     Q_OBJECT
 public:
     // Finds its tabs, grid, menus and bars by name under the window.
-    TCataloguePages(QWidget& window, TFilterPanel* filter, Tdm1* dm, QObject* parent = nullptr);
+    TCataloguePages(QWidget& window, TFilterPanel* filter, Tdm1& dm, const TConfig& config,
+                    QObject* parent = nullptr);
 
     DbGridModel* model() const { return FModel; }
     TToolInfoPanel* toolInfo() const { return FInfo; }
@@ -63,7 +64,7 @@ private:
     void showMenu(const QPoint& position);
 
     TFilterPanel* FFilter;
-    Tdm1* FDm;
+    Tdm1& FDm;
     DbGridModel* FModel;
     TToolInfoPanel* FInfo;
     bool FMenusAllowed = true;

@@ -49,8 +49,9 @@ QString chosenId(const QComboBox* names, const QComboBox* ids)
 
 } // namespace
 
-TFilterPanel::TFilterPanel(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TFilterPanel>()), p(std::make_unique<Ui::TFilterPanels>())
+TFilterPanel::TFilterPanel(Tdm1& dm, const TConfig& config, QWidget* parent)
+    : QWidget(parent), FDm(dm), FConfig(config), ui(std::make_unique<Ui::TFilterPanel>()),
+      p(std::make_unique<Ui::TFilterPanels>())
 {
     ui->setupUi(this);
     FPanels = new QWidget(ui->pnlFilter);
@@ -216,7 +217,7 @@ bool TFilterPanel::eventFilter(QObject* watched, QEvent* event)
 
 bool TFilterPanel::setting(const char* key, bool def) const
 {
-    return Config ? Config->Ini()->readBool(QStringLiteral("Settings"), QLatin1String(key), def) : def;
+    return FConfig.Ini()->readBool(QStringLiteral("Settings"), QLatin1String(key), def);
 }
 
 FilterState TFilterPanel::ReadState() const
@@ -225,8 +226,8 @@ FilterState TFilterPanel::ReadState() const
     s.article = ui->cbbArticle->currentText();
     s.articleSplit = ui->mniArticleSplit3->isChecked() ? 3 : ui->mniArticleSplit2->isChecked() ? 2 : 1;
     const int typeIndex = ui->cbbTip->currentIndex();
-    if (typeIndex > 0 && Config && typeIndex < Config->TipIdByItemIndex.size())
-        s.tipId = Config->TipIdByItemIndex[typeIndex].trimmed();
+    if (typeIndex > 0 && typeIndex < FConfig.TipIdByItemIndex.size())
+        s.tipId = FConfig.TipIdByItemIndex[typeIndex].trimmed();
     s.kolvoBolshe0 = ui->chkKolvoBolshe0->isChecked();
     s.arhiv = ui->chkArhiv->isChecked();
     s.operatorId = chosenId(ui->cbbOperator, ui->cbbOperatorId);
@@ -324,8 +325,8 @@ void TFilterPanel::TipChange()
 {
     HideFilterPanels(setting("ClearArticleTipChange", false), false);
     const int index = ui->cbbTip->currentIndex();
-    if (Config && index >= 0 && index < Config->FiltersByItemIndex.size())
-        ShowFilterPanels(Config->FiltersByItemIndex[index]);
+    if (index >= 0 && index < FConfig.FiltersByItemIndex.size())
+        ShowFilterPanels(FConfig.FiltersByItemIndex[index]);
     emit filterChanged();
 }
 
@@ -406,8 +407,7 @@ void TFilterPanel::ArticleExit()
 
 void TFilterPanel::ArticleHistoriClick()
 {
-    if (Config)
-        LoadArticleHistory(Config->ArticleFileName());
+    LoadArticleHistory(FConfig.ArticleFileName());
 }
 
 void TFilterPanel::LoadArticleHistory(const QString& fileName)
@@ -440,9 +440,8 @@ struct EmployeeList {
     const char* refillFailId;
 };
 
-void loadEmployeeList(const EmployeeList& list, QComboBox* names, QComboBox* ids)
+void loadEmployeeList(TDbQuery& q, const EmployeeList& list, QComboBox* names, QComboBox* ids)
 {
-    TDbQuery& q = dm1->fdq1;
     IntegerParameters parameters;
     for (const auto& [name, value] : list.parameters)
         parameters.emplace_back(QLatin1String(name), value);
@@ -478,6 +477,7 @@ void loadEmployeeList(const EmployeeList& list, QComboBox* names, QComboBox* ids
 void TFilterPanel::LoadOperatorList()
 {
     loadEmployeeList(
+        FDm.fdq1,
         {"SELECT COUNT(UserId) AS Cnt FROM sotrudniki WHERE (UStatusId=:pUStatusId1 OR "
          "UStatusId=:pUStatusId2 OR UStatusId=:pUStatusId3) AND UShow=TRUE",
          "SELECT UserId, UFIO FROM sotrudniki WHERE (UStatusId=:pUStatusId1 OR UStatusId=:pUStatusId2 OR "
@@ -494,6 +494,7 @@ void TFilterPanel::LoadOperatorList()
 void TFilterPanel::LoadKladovshikList()
 {
     loadEmployeeList(
+        FDm.fdq1,
         {"SELECT COUNT(UserId) AS Cnt FROM sotrudniki WHERE UStatusId=:pUStatusId AND UShow=TRUE",
          "SELECT UserId, UFIO FROM sotrudniki WHERE UStatusId=:pUStatusId AND UShow=TRUE ORDER BY UFIO",
          {{"pUStatusId", int(UserStatus::Storekeeper)}},

@@ -11,6 +11,8 @@
 #include <vector>
 
 class QAction;
+class TConfig;
+class Tdm1;
 
 namespace Ui
 {
@@ -26,7 +28,7 @@ class TFilterPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFilterPanel(QWidget* parent = nullptr);
+    TFilterPanel(Tdm1& dm, const TConfig& config, QWidget* parent = nullptr);
     ~TFilterPanel() override;
 
     // The bars that stand elsewhere on the catalogue page.
@@ -89,6 +91,8 @@ private:
     int historySize() const;
     bool setting(const char* key, bool def) const;
 
+    Tdm1& FDm;
+    const TConfig& FConfig;
     std::unique_ptr<Ui::TFilterPanel> ui;
     std::unique_ptr<Ui::TFilterPanels> p; // the 34 parameter panels
     QWidget* FPanels;

@@ -17,9 +17,9 @@
 #include <QStyle>
 #include <QWidget>
 
-TToolEditor::TToolEditor(QWidget& window, TFilterPanel* filter, TCataloguePages* pages, Tdm1* dm,
-                         QObject* parent)
-    : QObject(parent), FFilter(filter), FPages(pages), FDm(dm),
+TToolEditor::TToolEditor(QWidget& window, TFilterPanel* filter, TCataloguePages* pages, Tdm1& dm,
+                         const TConfig& config, QObject* parent)
+    : QObject(parent), FFilter(filter), FPages(pages), FDm(dm), FConfig(config),
       pnlToolAddEdit(window.findChild<QWidget*>(QStringLiteral("pnlToolAddEdit"))),
       btnToolAdd(window.findChild<QAbstractButton*>(QStringLiteral("btnToolAdd"))),
       btnToolEdit(window.findChild<QAbstractButton*>(QStringLiteral("btnToolEdit"))),
@@ -56,7 +56,7 @@ void TToolEditor::StartAdding()
 
 void TToolEditor::StartChanging()
 {
-    TDbQuery& stock = FDm->fdqSkladByFilter;
+    TDbQuery& stock = FDm.fdqSkladByFilter;
     if (!stock.active() || stock.recNo() < 0)
         return;
     enterEditMode(false);
@@ -69,7 +69,7 @@ void TToolEditor::StartChanging()
 
 void TToolEditor::StartCopy()
 {
-    TDbQuery& stock = FDm->fdqSkladByFilter;
+    TDbQuery& stock = FDm.fdqSkladByFilter;
     if (!stock.active() || stock.recNo() < 0)
         return;
     StartChanging();
@@ -99,7 +99,7 @@ void TToolEditor::LoadToolIntoFilter(qint64 toolId)
 {
     if (toolId <= 0)
         return;
-    TDbQuery& q = FDm->fdq1;
+    TDbQuery& q = FDm.fdq1;
     try {
         FFilter->HideFilterPanels(true, true);
         q.close();
@@ -110,11 +110,9 @@ void TToolEditor::LoadToolIntoFilter(qint64 toolId)
             q.close();
             return;
         }
-        const int typeIndex =
-            Config ? Config->ItemIndexByTipId.value(q.asString(QStringLiteral("TipId"))).toInt() : 0;
+        const int typeIndex = FConfig.ItemIndexByTipId.value(q.asString(QStringLiteral("TipId"))).toInt();
         FFilter->SetTypeIndex(typeIndex);
-        if (Config)
-            FFilter->ShowFilterPanels(Config->FiltersByItemIndex.value(typeIndex));
+        FFilter->ShowFilterPanels(FConfig.FiltersByItemIndex.value(typeIndex));
         edtToolId->setText(QString::number(toolId));
         FFilter->LoadTool(ToolStateFromRow(q));
         q.close();
@@ -136,9 +134,9 @@ qint64 TToolEditor::SaveTool(bool add)
                 QStringLiteral("The article is at least 3 characters long.\r\nSpecify the type of tool.")));
         return 0;
     }
-    const QString tip = Config ? Config->TipByItemIndex.value(typeIndex) : QString();
+    const QString tip = FConfig.TipByItemIndex.value(typeIndex);
     QString question;
-    TDbQuery& q = FDm->fdq1;
+    TDbQuery& q = FDm.fdq1;
     if (!add) {
         if (toolId == 0) {
             LogError(QStringLiteral("{FCE467A1-82EE-4CFE-967D-CDB0CB17A264}"), true);
@@ -192,7 +190,7 @@ qint64 TToolEditor::SaveTool(bool add)
         pnlToolAddEdit->hide();
         return 0;
     }
-    TDbQuery& command = FDm->fdc1;
+    TDbQuery& command = FDm.fdc1;
     try {
         command.close();
         command.setSql(add ? ToolInsertSql() : ToolUpdateSql());
@@ -209,12 +207,12 @@ qint64 TToolEditor::SaveTool(bool add)
 
 void TToolEditor::DeleteTool()
 {
-    TDbQuery& stock = FDm->fdqSkladByFilter;
+    TDbQuery& stock = FDm.fdqSkladByFilter;
     if (!stock.active() || stock.recNo() < 0)
         return;
     const qint64 toolId = stock.asInteger(QStringLiteral("ToolId"));
     const QString article = stock.asString(QStringLiteral("Article"));
-    TDbQuery& q = FDm->fdq1;
+    TDbQuery& q = FDm.fdq1;
 
     struct Holder {
         const char* sql;
@@ -288,7 +286,7 @@ void TToolEditor::DeleteTool()
     if (!AskYesNo(Msg(textRu, textEn)))
         return;
     try {
-        TDbQuery& command = FDm->fdc1;
+        TDbQuery& command = FDm.fdc1;
         command.close();
         command.setSql(QStringLiteral("DELETE FROM tools_sklad WHERE ToolId=:pToolId"));
         command.setInteger(QStringLiteral("pToolId"), toolId);

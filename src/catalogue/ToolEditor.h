@@ -10,6 +10,7 @@ class QAbstractButton;
 class QLineEdit;
 class QWidget;
 class TCataloguePages;
+class TConfig;
 class TFilterPanel;
 class Tdm1;
 
@@ -20,8 +21,8 @@ class TToolEditor : public QObject
     Q_OBJECT
 public:
     // Finds its bar and the tool id box by name under the window.
-    TToolEditor(QWidget& window, TFilterPanel* filter, TCataloguePages* pages, Tdm1* dm,
-                QObject* parent = nullptr);
+    TToolEditor(QWidget& window, TFilterPanel* filter, TCataloguePages* pages, Tdm1& dm,
+                const TConfig& config, QObject* parent = nullptr);
 
     // The edit bar is shown: the catalogue lists archived and empty tools too.
     bool Editing() const;
@@ -47,7 +48,8 @@ private:
 
     TFilterPanel* FFilter;
     TCataloguePages* FPages;
-    Tdm1* FDm;
+    Tdm1& FDm;
+    const TConfig& FConfig;
     QWidget* pnlToolAddEdit;
     QAbstractButton* btnToolAdd;
     QAbstractButton* btnToolEdit;

@@ -4,13 +4,13 @@
 
 #include "catalogue/InfoViews.h"
 #include "core/LogError.h"
-#include "core/Messages.h"
 #include "core/TConfig.h"
 #include "data/DbQuery.h"
 
 #include <QResizeEvent>
 
-TToolInfoPanel::TToolInfoPanel(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TToolInfoPanel>())
+TToolInfoPanel::TToolInfoPanel(const TConfig& config, QWidget* parent)
+    : QWidget(parent), FConfig(config), ui(std::make_unique<Ui::TToolInfoPanel>())
 {
     ui->setupUi(this);
     ui->lstToolInfo->installEventFilter(this);
@@ -46,9 +46,8 @@ void TToolInfoPanel::ShowToolInfo(const TDbQuery* query)
         for (const auto& [box, field] : boxes)
             box->setText(query->asString(QLatin1String(field)));
 
-        const QString fields =
-            Config ? Config->FieldsInInfoByTipId.value(query->asString(QStringLiteral("TipId"))) : QString();
-        const InfoLines lines = ToolInfoLines(*query, fields, CurrentLang());
+        const QString fields = FConfig.FieldsInInfoByTipId.value(query->asString(QStringLiteral("TipId")));
+        const InfoLines lines = ToolInfoLines(*query, fields, FConfig.Lang());
         FillInfoViews(ui->mmoToolInfo, ui->lstToolInfo, lines, QStringLiteral(": "));
         FitInfoScrollBar(ui->mmoToolInfo, int(lines.size()));
     } catch (...) {

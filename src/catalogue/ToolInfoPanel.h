@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TConfig;
 class TDbQuery;
 
 namespace Ui
@@ -17,7 +18,8 @@ class TToolInfoPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TToolInfoPanel(QWidget* parent = nullptr);
+    // The settings give each tool type's information fields and the language.
+    explicit TToolInfoPanel(const TConfig& config, QWidget* parent = nullptr);
     ~TToolInfoPanel() override;
 
     // Fills the panel from the query's current row (cleared first).
@@ -32,5 +34,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const TConfig& FConfig;
     std::unique_ptr<Ui::TToolInfoPanel> ui;
 };

@@ -1,10 +1,18 @@
 #include "core/Messages.h"
 
-#include "core/TConfig.h"
+namespace
+{
+int currentLang = 0;
+} // namespace
 
 int CurrentLang()
 {
-    return Config ? Config->Lang() : 0;
+    return currentLang;
+}
+
+void SetCurrentLang(int lang)
+{
+    currentLang = lang == 1 ? 1 : 0;
 }
 
 QString Msg(const TMsg& pair)

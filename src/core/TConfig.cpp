@@ -1,11 +1,10 @@
 #include "core/TConfig.h"
 
 #include "core/LogError.h"
+#include "core/Messages.h"
 #include "core/ProgramDir.h"
 
 #include <QDir>
-
-TConfig* Config = nullptr;
 
 TConfig::TConfig()
 {
@@ -36,6 +35,7 @@ TConfig::TConfig()
         LogError(QStringLiteral("{5BB008F1-018E-4DD2-AA58-38332432676F}"), true,
                  QStringLiteral("Ошибки в конструкторе создания объекта TConfig."));
     }
+    SetCurrentLang(FLang);
 }
 
 namespace

@@ -9,6 +9,7 @@
 
 // The program's configuration: language, program directory, the open
 // config.ini, the list-file names and the per-type lists filled at login.
+// Loading it sets the language of messages.
 class TConfig
 {
 public:
@@ -59,6 +60,3 @@ private:
     QString FPartFileName;
     int FDaysMoveToolInArhiv = 365;
 };
-
-// The global configuration, created by the main window at start.
-extern TConfig* Config;

@@ -83,14 +83,14 @@ QString connectionStringProblem(const QString& connection)
     return QString();
 }
 
-bool connectServer(IniFile& ini, const EngineChoice& choice, bool exclusive)
+bool connectServer(Tdm1& dm, IniFile& ini, const EngineChoice& choice, bool exclusive)
 {
     const QString where = DatabaseLocationText({DbEngine::PostgreSql, choice.connection});
     writeSetting(ini, kDataBasePath, where);
     try {
-        dm1->closeQueries();
-        dm1->fdCon1.close();
-        dm1->fdCon1.openServer(choice.connection, exclusive);
+        dm.closeQueries();
+        dm.fdCon1.close();
+        dm.fdCon1.openServer(choice.connection, exclusive);
     } catch (const std::exception& e) {
         reportConnectFailure(where, ExceptionText(e), true);
         return false;
@@ -119,19 +119,19 @@ EngineChoice ChooseEngine(const QString& engine, const QString& pgConnection)
     return {DbEngine::PostgreSql, connection, connectionStringProblem(connection)};
 }
 
-bool ConnectDatabase(bool exclusive)
+bool ConnectDatabase(Tdm1& dm, const TConfig& config, bool exclusive)
 {
-    IniFile* ini = Config->Ini();
-    const QString firstPlace = Config->ProgDir() + kDatabaseFileName;
+    IniFile* ini = config.Ini();
+    const QString firstPlace = config.ProgDir() + kDatabaseFileName;
     writeSetting(*ini, kDataBasePath, QString());
-    const EngineChoice choice = ChooseEngine(Config->Engine(), Config->PgConnection());
+    const EngineChoice choice = ChooseEngine(config.Engine(), config.PgConnection());
     if (!choice.error.isEmpty()) {
         reportConnectFailure(QStringLiteral("config.ini [Connect]"), choice.error,
                              choice.engine == DbEngine::PostgreSql);
         return false;
     }
     if (choice.engine == DbEngine::PostgreSql)
-        return connectServer(*ini, choice, exclusive);
+        return connectServer(dm, *ini, choice, exclusive);
     bool searchKeyMissing = false;
     try {
         searchKeyMissing = !ini->valueExists(kConnect, kSerchDataBasePath);
@@ -161,17 +161,17 @@ bool ConnectDatabase(bool exclusive)
 
     // Its result does not matter here: a failure has been reported, and the
     // open below tells whether the file is usable.
-    AutoCompactDatabase(file, dm1->fdCon1);
+    AutoCompactDatabase(file, dm.fdCon1);
 
     try {
-        dm1->closeQueries();
-        dm1->fdCon1.close();
-        dm1->fdCon1.open(file, kDatabasePassword, exclusive);
+        dm.closeQueries();
+        dm.fdCon1.close();
+        dm.fdCon1.open(file, kDatabasePassword, exclusive);
     } catch (const std::exception& e) {
         reportConnectFailure(file, ExceptionText(e));
         return false;
     }
-    if (dm1->fdCon1.readOnly())
+    if (dm.fdCon1.readOnly())
         LogError(QStringLiteral("{5F4E5BF6-379F-4999-818F-A02F17F8CC89}"), false,
                  Msg(QStringLiteral("База данных открыта только для чтения: "),
                      QStringLiteral("The database is open read-only: ")) +

@@ -6,6 +6,7 @@
 
 class TConfig;
 class TDbConnection;
+class Tdm1;
 
 // The database file's name beside the program and its fixed password.
 inline const QString kDatabaseFileName = QStringLiteral("kervala.mdb");
@@ -24,13 +25,13 @@ struct EngineChoice {
 };
 EngineChoice ChooseEngine(const QString& engine, const QString& pgConnection);
 
-// Connects dm1's connection where the settings say. On SQLite: finds the
+// Connects the data module's connection where the settings say. On SQLite: finds the
 // database file (beside the program, else at SerchDataBasePath), records it
 // in DataBasePath, lets the compaction run when due and (re)opens the file.
 // On the server: records the location in DataBasePath and (re)opens the
 // server database; the server compacts by itself, so nothing runs here.
 // Reports its own failures; returns whether the connection is open.
-bool ConnectDatabase(bool exclusive);
+bool ConnectDatabase(Tdm1& dm, const TConfig& config, bool exclusive);
 
 // Where the connection is open, for connections of other threads to the same
 // database: the file, or the server database the settings name.

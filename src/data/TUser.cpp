@@ -5,8 +5,6 @@
 
 #include <QCryptographicHash>
 
-TUser* CurrentUser = nullptr;
-
 void TUser::Clear()
 {
     *this = TUser();

@@ -11,7 +11,8 @@ enum class UserStatus { Operator = 0, Storekeeper = 1, Technologist = 2 };
 // The administrator's login; it decides whatever status is stored with it.
 inline const QString kAdministratorLogin = QStringLiteral("admin");
 
-// One employee as the program holds it; CurrentUser is the logged-in one.
+// One employee as the program holds it; the program entry's CurrentUser is
+// the logged-in one.
 class TUser
 {
 public:
@@ -55,8 +56,6 @@ private:
     bool FShow = false;
     bool FNotDel = true;
 };
-
-extern TUser* CurrentUser;
 
 // Lower-case hexadecimal MD5 of the trimmed password's UTF-8 bytes.
 QString PasswordDigest(const QString& password);

@@ -1,7 +1,5 @@
 #include "data/Tdm1.h"
 
-Tdm1* dm1 = nullptr;
-
 Tdm1::Tdm1()
     : fdq1(&fdCon1), fdc1(&fdCon1), fdqSkladByFilter(&fdCon1), fdqVidanoByFilter(&fdCon1),
       fdqPeretochkaByFilter(&fdCon1), fdqSpisanoByFilter(&fdCon1), fdqZakupkaByFilter(&fdCon1),

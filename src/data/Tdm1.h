@@ -26,5 +26,3 @@ public:
     // Closes every query; done whenever the connection is closed.
     void closeQueries();
 };
-
-extern Tdm1* dm1;

@@ -28,7 +28,7 @@ class MainWindowTest : public ProgramFolderTest
 protected:
     void makeWindow()
     {
-        createMissingGlobals();
+        createMissingProgramObjects();
         // Window tests open no serial port, server port or camera.
         SetScanSourcesAtStart(false);
         openWindow();
@@ -37,7 +37,7 @@ protected:
     void restartWindow()
     {
         closeWindow();
-        deleteGlobals();
+        deleteProgramObjects();
         makeWindow();
     }
     void openWindow()

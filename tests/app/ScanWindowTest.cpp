@@ -128,7 +128,7 @@ protected:
                 .arg(port)
                 .arg(QString::fromLocal8Bit(name))
                 .toUtf8());
-        createGlobals();
+        createProgramObjects();
         SetScanSourcesAtStart(true);
         openWindow();
         SetScanSourcesAtStart(false);

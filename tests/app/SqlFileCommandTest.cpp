@@ -14,7 +14,8 @@ namespace
 class ObservingDialogs final : public IDialogs
 {
 public:
-    ObservingDialogs(ScriptedDialogs& inner, QWidget*& window) : m_inner(inner), m_window(window)
+    ObservingDialogs(ScriptedDialogs& inner, QWidget*& window, const std::unique_ptr<Tdm1>& dm)
+        : m_inner(inner), m_window(window), m_dm(dm)
     {
         SetDialogs(this);
     }
@@ -22,7 +23,7 @@ public:
 
     bool showBox(BoxKind kind, const QString& text) override
     {
-        exclusive.push_back(dm1->fdCon1.exclusive());
+        exclusive.push_back(m_dm->fdCon1.exclusive());
         const auto* progress =
             m_window ? m_window->findChild<QProgressDialog*>(QStringLiteral("dlgSQLFileProgress")) : nullptr;
         progressMaximum.push_back(progress ? progress->maximum() : -1);
@@ -45,6 +46,7 @@ public:
 private:
     ScriptedDialogs& m_inner;
     QWidget*& m_window;
+    const std::unique_ptr<Tdm1>& m_dm; // the test's, made after this
 };
 
 class SqlFileCommandTest : public MainWindowTest
@@ -82,7 +84,7 @@ protected:
     }
 
     QWidget* windowWidget = nullptr;
-    ObservingDialogs observed{dialogs, windowWidget};
+    ObservingDialogs observed{dialogs, windowWidget, dm1};
 };
 
 QByteArray insert(const char* article)
@@ -136,7 +138,7 @@ TEST_F(SqlFileCommandTest, LongScriptShowsItsProgress)
 TEST_F(SqlFileCommandTest, StartArchivesIdleToolsAfterCompacting)
 {
     closeWindow();
-    deleteGlobals();
+    deleteProgramObjects();
     Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(9, 0)));
     {
         TDbConnection c;

@@ -144,7 +144,7 @@ TEST_F(OutsideFilesTest, SpecialAndHugeSettingsFilesAreRefusedAndLeftAlone)
         else
             ASSERT_TRUE(QDir().mkpath(iniPath())) << name;
         const ChildOutcome outcome = RunInChild([this] {
-            Config = new TConfig(); // the program's start
+            Config = std::make_unique<TConfig>(); // the program's start
             const bool refusedOnce = dialogs.boxes.size() == 1 &&
                                      dialogs.boxes[0].text.contains(QStringLiteral("{E3984A62")) &&
                                      dialogs.boxes[0].text.contains(iniPath());

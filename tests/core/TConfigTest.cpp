@@ -14,7 +14,7 @@ class TConfigTest : public ProgramFolderTest
 
 TEST_F(TConfigTest, FirstStartInAnEmptyFolderWritesLanguageZero)
 {
-    Config = new TConfig();
+    Config = std::make_unique<TConfig>();
     EXPECT_EQ(readFile(QStringLiteral("config/config.ini")), QStringLiteral("[Settings]\r\nLanguage=0\r\n"));
     EXPECT_EQ(Config->ArticleFileName(), path(QStringLiteral("config/article")));
     EXPECT_TRUE(Config->HasSettingsFile());
@@ -28,8 +28,8 @@ TEST_F(TConfigTest, LanguageOutOfRangeBecomesRussianAndIsWrittenBack)
         QDir(folder.path()).mkpath(QStringLiteral("config"));
         writeFile(QStringLiteral("config/config.ini"),
                   QByteArray("[settings]\r\nlanguage=") + stored + "\r\n");
-        delete Config;
-        Config = new TConfig();
+        Config.reset();
+        Config = std::make_unique<TConfig>();
         EXPECT_EQ(Config->Lang(), expected) << stored;
         EXPECT_EQ(readFile(QStringLiteral("config/config.ini")),
                   QStringLiteral("[settings]\r\nlanguage=%1\r\n").arg(expected))
@@ -42,7 +42,7 @@ TEST_F(TConfigTest, LanguageOutOfRangeBecomesRussianAndIsWrittenBack)
 TEST_F(TConfigTest, WithoutConfigFolderSettingsLiveInMemoryAndTheUserIsToldOnce)
 {
     writeFile(QStringLiteral("config"), "a file where the folder should be");
-    Config = new TConfig();
+    Config = std::make_unique<TConfig>();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text,
               QStringLiteral("{152A8331-B8F2-4AEC-A139-F776F1AC7A6E}\r\nОшибка создания папки config."));

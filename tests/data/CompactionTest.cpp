@@ -92,7 +92,7 @@ public:
         ProgramFolderTest::SetUp();
         Clock::setFixed(kNow);
         createDatabase(40);
-        createGlobals();
+        createProgramObjects();
         before = stateOf(db());
         ASSERT_EQ(before.integrity, QStringLiteral("ok"));
         ASSERT_EQ(before.tools, 40);
@@ -218,14 +218,14 @@ TEST_F(CompactionTest, CompactsInPlaceKeepingEveryRowAndTheProgramsTextOrder)
 
 TEST_F(CompactionTest, StartCompactsButALoginWhileConnectedDoesNot)
 {
-    ASSERT_TRUE(ConnectDatabase(false));
+    ASSERT_TRUE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_TRUE(compacted());
     EXPECT_TRUE(dm1->fdCon1.connected());
     remove(backup());
     remove(marker());
-    ASSERT_TRUE(ConnectDatabase(false));
+    ASSERT_TRUE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_FALSE(compacted());
-    EXPECT_TRUE(ConnectDatabase(true)); // the script command's exclusive connect
+    EXPECT_TRUE(ConnectDatabase(*dm1, *Config, true)); // the script command's exclusive connect
     EXPECT_FALSE(compacted());
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -378,7 +378,7 @@ TEST_P(FaultCases, ReportsAndLeavesAWholeDatabaseOrRestoresIt)
     EXPECT_FALSE(QFileInfo(marker()).isFile());
     if (c.outcome == FaultCase::Lost) {
         EXPECT_FALSE(QFileInfo::exists(db()));
-        EXPECT_FALSE(ConnectDatabase(false));
+        EXPECT_FALSE(ConnectDatabase(*dm1, *Config, false));
         return;
     }
     EXPECT_EQ(stateOf(db()), before);

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        createGlobals();
+        createProgramObjects();
     }
 
     QString setting(const QString& key) const
@@ -46,7 +46,7 @@ TEST_F(ConnectDatabaseTest, FileBesideTheProgramWinsOverTheSecondPlace)
 {
     createDatabase();
     setSecondPlace(elsewhere(QStringLiteral("other.db")));
-    ASSERT_TRUE(ConnectDatabase(false));
+    ASSERT_TRUE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_EQ(setting(QStringLiteral("DataBasePath")), path(QStringLiteral("kervala.mdb")));
     EXPECT_EQ(dm1->fdCon1.fileName(), path(QStringLiteral("kervala.mdb")));
     EXPECT_TRUE(dialogs.boxes.empty());
@@ -56,13 +56,13 @@ TEST_F(ConnectDatabaseTest, SecondPlaceIsUsedAndRecorded)
 {
     const QString copy = elsewhere(QStringLiteral("store copy.accdb"));
     setSecondPlace(copy);
-    ASSERT_TRUE(ConnectDatabase(false));
+    ASSERT_TRUE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_EQ(setting(QStringLiteral("DataBasePath")), copy);
 }
 
 TEST_F(ConnectDatabaseTest, NoFileAnywhereReportsBothPlacesAndWritesTheEmptySecondPlace)
 {
-    EXPECT_FALSE(ConnectDatabase(false));
+    EXPECT_FALSE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_EQ(setting(QStringLiteral("DataBasePath")), QString());
     EXPECT_EQ(setting(QStringLiteral("SerchDataBasePath")),
               QString()); // written so that it shows in the file
@@ -79,7 +79,7 @@ TEST_F(ConnectDatabaseTest, ForeignFileGivesTheConnectionFailureAndIsLeftAlone)
     writeFile(QStringLiteral("kervala.mdb"), garbage);
     // Compaction is not due, so only the connect looks at the file.
     writeFile(QStringLiteral("kervala.comp"), CompactionMarkerText(Clock::now().date()));
-    EXPECT_FALSE(ConnectDatabase(false));
+    EXPECT_FALSE(ConnectDatabase(*dm1, *Config, false));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith(
         QStringLiteral(
@@ -99,19 +99,19 @@ TEST_F(ConnectDatabaseTest, ExclusiveHolderMakesASecondProgramFail)
     createDatabase();
     TDbConnection otherProgram;
     otherProgram.open(path(QStringLiteral("kervala.mdb")), kDatabasePassword, true);
-    EXPECT_FALSE(ConnectDatabase(false));
+    EXPECT_FALSE(ConnectDatabase(*dm1, *Config, false));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("locked")));
     otherProgram.close();
-    EXPECT_TRUE(ConnectDatabase(true));
+    EXPECT_TRUE(ConnectDatabase(*dm1, *Config, true));
 }
 
 TEST_F(ConnectDatabaseTest, EnglishTextsFollowTheLanguage)
 {
     Config->Ini()->writeInteger(QStringLiteral("Settings"), QStringLiteral("Language"), 1);
-    delete Config;
-    Config = new TConfig();
-    EXPECT_FALSE(ConnectDatabase(false));
+    Config.reset();
+    Config = std::make_unique<TConfig>();
+    EXPECT_FALSE(ConnectDatabase(*dm1, *Config, false));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(
         dialogs.boxes[0].text.contains(QStringLiteral("Database file not found:\r\nSearched paths:\r\n1. ")));
@@ -125,7 +125,7 @@ namespace
 TEST_F(ConnectDatabaseTest, AnEmptyFileHoldsNoStoreAndGetsNone)
 {
     writeFile(QStringLiteral("kervala.mdb"), QByteArray());
-    EXPECT_FALSE(ConnectDatabase(false));
+    EXPECT_FALSE(ConnectDatabase(*dm1, *Config, false));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("{AE5AD7BD-A442-4287-83BC-FFF3B2D20B35}")));
     EXPECT_TRUE(dialogs.boxes[0].text.endsWith(QStringLiteral("Error: Файл не содержит базы данных склада.")))
@@ -139,7 +139,7 @@ TEST_F(ConnectDatabaseTest, AnEmptyFileHoldsNoStoreAndGetsNone)
 TEST_F(ConnectDatabaseTest, AReadOnlyFileIsNoticedAtConnection)
 {
     createDatabase();
-    ASSERT_TRUE(ConnectDatabase(false));
+    ASSERT_TRUE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_FALSE(dm1->fdCon1.readOnly());
     dm1->fdCon1.close();
 
@@ -156,7 +156,7 @@ TEST_F(ConnectDatabaseTest, AReadOnlyFileIsNoticedAtConnection)
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     });
-    ASSERT_TRUE(ConnectDatabase(false));
+    ASSERT_TRUE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_TRUE(dm1->fdCon1.readOnly());
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(readFile(QStringLiteral("Err.log")).contains(QStringLiteral("только для чтения: ") + file));
@@ -168,10 +168,10 @@ TEST_F(ConnectDatabaseTest, ASettingsWriteThatFailsDoesNotKeepTheDatabaseAway)
     const QString odd = path(QStringLiteral("line\nbreak"));
     ASSERT_TRUE(QDir().mkpath(odd));
     SetProgramDir(odd);
-    delete Config;
-    Config = new TConfig();
+    Config.reset();
+    Config = std::make_unique<TConfig>();
     ASSERT_EQ(CreateDatabaseFile(odd + QStringLiteral("/kervala.mdb")), QString());
-    EXPECT_TRUE(ConnectDatabase(false));
+    EXPECT_TRUE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_TRUE(dm1->fdCon1.connected());
     EXPECT_TRUE(dialogs.boxes.empty());
     QFile log(odd + QStringLiteral("/Err.log"));

@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        createGlobals();
+        createProgramObjects();
     }
 
     void setConnect(const QString& engine, const QString& pgConnection)
@@ -87,7 +87,7 @@ protected:
 TEST_F(ConnectServerTest, SettingsThatCannotBeUsedGiveTheConnectionFailure)
 {
     setConnect(QStringLiteral("postgresql"), QString());
-    EXPECT_FALSE(ConnectDatabase(false));
+    EXPECT_FALSE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_FALSE(dm1->fdCon1.connected());
     EXPECT_EQ(lastBox(), QStringLiteral("{AE5AD7BD-A442-4287-83BC-FFF3B2D20B35}\r\nНе удалось подключится к "
                                         "базе данных на сервере:\r\nconfig.ini [Connect]\r\nError: Не задано "
@@ -101,7 +101,7 @@ TEST_F(ConnectServerTest, ConnectsToTheServerAndNeverCompactsThere)
         GTEST_SKIP() << "no PostgreSQL server at hand";
     TPgTestDatabase database;
     setConnect(QStringLiteral("postgresql"), database.connectionString());
-    ASSERT_TRUE(ConnectDatabase(false)) << lastBox().toStdString();
+    ASSERT_TRUE(ConnectDatabase(*dm1, *Config, false)) << lastBox().toStdString();
     EXPECT_EQ(dm1->fdCon1.engine(), DbEngine::PostgreSql);
     EXPECT_TRUE(dm1->fdCon1.serverDescription().endsWith(QLatin1Char('/') + database.name()));
     EXPECT_EQ(setting(QStringLiteral("DataBasePath")),
@@ -115,12 +115,12 @@ TEST_F(ConnectServerTest, ConnectsToTheServerAndNeverCompactsThere)
     // once with the server-side lock's reason; shared works again after.
     TDbConnection otherProgram;
     otherProgram.openServer(database.connectionString(), false);
-    EXPECT_FALSE(ConnectDatabase(true));
+    EXPECT_FALSE(ConnectDatabase(*dm1, *Config, true));
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("{AE5AD7BD-A442-4287-83BC-FFF3B2D20B35}")));
     otherProgram.close();
-    EXPECT_TRUE(ConnectDatabase(true));
+    EXPECT_TRUE(ConnectDatabase(*dm1, *Config, true));
     EXPECT_TRUE(dm1->fdCon1.exclusive());
-    EXPECT_TRUE(ConnectDatabase(false));
+    EXPECT_TRUE(ConnectDatabase(*dm1, *Config, false));
 }
 
 TEST_F(ConnectServerTest, TheServersOwnMessageReachesTheReport)
@@ -128,7 +128,7 @@ TEST_F(ConnectServerTest, TheServersOwnMessageReachesTheReport)
     if (!PgTestServerAvailable())
         GTEST_SKIP() << "no PostgreSQL server at hand";
     setConnect(QStringLiteral("postgresql"), QStringLiteral("dbname=kervala_no_such_store"));
-    EXPECT_FALSE(ConnectDatabase(false));
+    EXPECT_FALSE(ConnectDatabase(*dm1, *Config, false));
     const QString box = lastBox();
     EXPECT_TRUE(
         box.startsWith(QStringLiteral("{AE5AD7BD-A442-4287-83BC-FFF3B2D20B35}\r\nНе удалось подключится "
@@ -150,7 +150,7 @@ TEST_F(ConnectServerTest, ArchivingRunsOnTheServerAsOnAFile)
     ASSERT_EQ(CreateServerDatabase(database.connectionString()), QString());
     setConnect(QStringLiteral("postgresql"), database.connectionString());
     Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
-    ASSERT_TRUE(ConnectDatabase(false)) << lastBox().toStdString();
+    ASSERT_TRUE(ConnectDatabase(*dm1, *Config, false)) << lastBox().toStdString();
     TDbQuery& c = dm1->fdc1;
     const auto addTool = [&](int kolvo, const QDateTime& lastUse) {
         c.setSql(

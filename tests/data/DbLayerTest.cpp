@@ -32,7 +32,7 @@ protected:
         } else {
             createDatabase();
         }
-        createGlobals();
+        createProgramObjects();
         dm1->fdCon1.open(location(), false);
     }
 

@@ -57,7 +57,7 @@ class InitConfigTest : public ProgramFolderTest
 TEST_F(InitConfigTest, LoadsTheTypeListsAndTwoLoginsDoNotDuplicate)
 {
     createDatabase();
-    createGlobals();
+    createProgramObjects();
     dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
     dm1->fdc1.setSql(QStringLiteral("UPDATE tools_tip SET FieldsInInfo='', Tip='' WHERE TipId=5"));
     dm1->fdc1.execSql();
@@ -84,7 +84,7 @@ TEST_F(InitConfigTest, LoadsTheTypeListsAndTwoLoginsDoNotDuplicate)
 TEST_F(InitConfigTest, MissingTableIsReportedAndLeavesEmptyLists)
 {
     createDatabase();
-    createGlobals();
+    createProgramObjects();
     dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
     dm1->fdc1.setSql(QStringLiteral("DROP TABLE tools_tip"));
     dm1->fdc1.execSql();

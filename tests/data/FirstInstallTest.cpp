@@ -22,7 +22,7 @@ protected:
     }
     void openDatabase()
     {
-        createGlobals();
+        createProgramObjects();
         dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
     }
 };

@@ -30,7 +30,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         createDatabase();
-        createGlobals();
+        createProgramObjects();
         dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), true);
     }
 

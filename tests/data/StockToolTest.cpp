@@ -20,7 +20,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         createDatabase();
-        createGlobals();
+        createProgramObjects();
         dm1->fdCon1.open(file(), kDatabasePassword, false);
         dm1->fdCon1.startTransaction();
         for (const QString& login : logins()) {
@@ -140,7 +140,7 @@ TEST_F(StockToolTest, VacuumAndReindexFailLoudlyWithoutDamageAndEveryLoginIsFoun
     EXPECT_EQ(rows.output.trimmed().split(QLatin1Char('\n')).size(), 301);
     EXPECT_TRUE(rows.output.contains(QStringLiteral("|") + logins().last() + QStringLiteral("|")));
 
-    ASSERT_TRUE(ConnectDatabase(false));
+    ASSERT_TRUE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_EQ(loginsNotFound(), QStringList());
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
 }
@@ -154,7 +154,7 @@ TEST_F(StockToolTest, AnOlderFileIsConvertedAtItsFirstConnectionAndItsIndexesMen
     ASSERT_TRUE(schemaText().contains(QStringLiteral("COLLATE NOCASE")));
 
     // ...which the first connection converts, rebuilding the indexes.
-    ASSERT_TRUE(ConnectDatabase(false));
+    ASSERT_TRUE(ConnectDatabase(*dm1, *Config, false));
     EXPECT_EQ(loginsNotFound(), QStringList());
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
     dm1->fdCon1.close();

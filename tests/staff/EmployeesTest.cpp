@@ -95,7 +95,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         createDatabase(20);
-        createGlobals();
+        createProgramObjects();
         dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
         for (const char* name : {"mniUserAdd", "mniUserEdit", "mniUserDelete"})
             pmUsers.addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
@@ -525,7 +525,7 @@ class EmployeeTextFilterTest : public ProgramFolderTest
 
 TEST_F(EmployeeTextFilterTest, TypedCharactersAreFilteredPerBox)
 {
-    createGlobals();
+    createProgramObjects();
     TfrmUser editor(*dm1, *Config, *CurrentUser);
     EditorBoxes f(editor);
     typeText(f.edtUFIO, QStringLiteral("Иванов,И! (x)_1-2"));

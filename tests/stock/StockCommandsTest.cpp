@@ -32,7 +32,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         createDatabase(20);
-        createGlobals();
+        createProgramObjects();
         // No serial port, server port or camera in these tests.
         SetScanSourcesAtStart(false);
         window = std::make_unique<TfrmMain>(*dm1, *Config, *CurrentUser);

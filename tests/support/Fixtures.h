@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 
 #include "core/Clock.h"
+#include "core/Messages.h"
 #include "core/ProgramDir.h"
 #include "core/TConfig.h"
 #include "data/FirstInstall.h"
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// A test run in a fresh program folder with its own globals; everything it
+#include <memory>
+
+// A test run in a fresh program folder with its own program objects; everything it
 // touches is put back when the test ends, also when it fails.
 class ProgramFolderTest : public ::testing::Test
 {
@@ -27,8 +30,9 @@ protected:
 
     void TearDown() override
     {
-        deleteGlobals();
+        deleteProgramObjects();
         SetProgramDir(QString());
+        SetCurrentLang(0); // the settings of an English test set it
         Clock::reset();
     }
 
@@ -47,31 +51,29 @@ protected:
         file.write(bytes);
     }
 
-    // Config, dm1 and CurrentUser as the program entry makes them.
-    void createGlobals()
+    // The settings, data module and user as the program entry makes them,
+    // owned by the test.
+    void createProgramObjects()
     {
-        Config = new TConfig();
-        dm1 = new Tdm1();
-        CurrentUser = new TUser();
+        Config = std::make_unique<TConfig>();
+        dm1 = std::make_unique<Tdm1>();
+        CurrentUser = std::make_unique<TUser>();
     }
     // Those not made yet: a test may have made its own data module first.
-    void createMissingGlobals()
+    void createMissingProgramObjects()
     {
         if (!Config)
-            Config = new TConfig();
+            Config = std::make_unique<TConfig>();
         if (!dm1)
-            dm1 = new Tdm1();
+            dm1 = std::make_unique<Tdm1>();
         if (!CurrentUser)
-            CurrentUser = new TUser();
+            CurrentUser = std::make_unique<TUser>();
     }
-    void deleteGlobals()
+    void deleteProgramObjects()
     {
-        delete dm1;
-        dm1 = nullptr;
-        delete Config;
-        Config = nullptr;
-        delete CurrentUser;
-        CurrentUser = nullptr;
+        dm1.reset();
+        Config.reset();
+        CurrentUser.reset();
     }
 
     // A first-install database beside the program.
@@ -84,12 +86,16 @@ protected:
     void openDatabaseOnDm1()
     {
         createDatabase();
-        createGlobals();
+        createProgramObjects();
         dm1->fdCon1.open(path(QStringLiteral("kervala.mdb")), QString(), false);
     }
 
     QTemporaryDir folder;
     ScriptedDialogs dialogs;
+    // Named as the program entry names them; made by the helpers above.
+    std::unique_ptr<TConfig> Config;
+    std::unique_ptr<Tdm1> dm1;
+    std::unique_ptr<TUser> CurrentUser;
 };
 
 // A first-install database opened on a connection of the test's own.

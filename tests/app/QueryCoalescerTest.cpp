@@ -28,9 +28,11 @@ TEST(QueryCoalescerTest, KeysQueuedDuringARunCostOneMoreRunThatSeesTheLastKey)
 
     QTest::keyClicks(&edit, QStringLiteral("a"));
     EXPECT_EQ(seen, QStringList{QStringLiteral("a")}); // the first key runs at once
-    QTRY_COMPARE_WITH_TIMEOUT(edit.text(), QStringLiteral("abcd"), 1000);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // A fixed number of event-loop turns rather than a wait with a deadline: a
+    // busy machine must not cut the chain of turns short.
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(edit.text(), QStringLiteral("abcd"));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("a"), QStringLiteral("abcd")}));
 
     // Later, one key is one run again.

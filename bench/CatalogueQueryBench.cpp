@@ -31,12 +31,15 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <valgrind/callgrind.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -49,12 +52,18 @@ const int kTools = 100000;
 struct Store {
     Store()
     {
-        file = folder.filePath(QStringLiteral("kervala.mdb"));
-        const QString error = CreateDatabaseFile(file, kTools);
-        if (!error.isEmpty())
-            qFatal("%s", qPrintable(error));
+        // A store kept between runs (KERVALA_BENCH_STORE) spares making it
+        // again, which under callgrind takes minutes.
+        file = qEnvironmentVariable("KERVALA_BENCH_STORE", folder.filePath(QStringLiteral("kervala.mdb")));
+        const bool made = !QFileInfo::exists(file);
+        if (made) {
+            const QString error = CreateDatabaseFile(file, kTools);
+            if (!error.isEmpty())
+                qFatal("%s", qPrintable(error));
+        }
         dm.fdCon1.open(file, QString(), false);
-        addMovements();
+        if (made)
+            addMovements();
         sqlite3_open_v2(file.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr);
         RegisterSqlFunctions(bare);
@@ -394,11 +403,50 @@ void RunServerCase(benchmark::State& bench, const Case& c)
         {[&] { return runBarePg(server.bare, statement); }}, QStringLiteral("bare: libpq"));
 }
 
+// One side of one case, run again and again with only those rounds counted
+// by callgrind, whose instruction counts do not depend on what else the
+// machine is doing. Prints the statements each side runs.
+int RunUnderCallgrind(const QString& caseName, const QString& side, int rounds)
+{
+    for (const Case& c : cases()) {
+        if (QLatin1String(c.name) != caseName)
+            continue;
+        const QString plain = TranslateAccessSql(BuildCatalogueQuery(c.state));
+        const bool throughIndex = side == QLatin1String("bare-index");
+        if (throughIndex && c.match.isEmpty()) {
+            std::fprintf(stderr, "the index does not help the bare side here\n");
+            return 1;
+        }
+        const QByteArray bareSql = throughIndex ? narrowedSql(plain, c.match) : plain.toUtf8();
+        std::printf("program: %s\nbare: %s\n", qPrintable(UseSearchIndex(store().dm.fdCon1.handle(), plain, true)),
+                    bareSql.constData());
+        const bool program = side == QLatin1String("program");
+        const auto run = [&] { return program ? runProgram(store().dm, c.state) : runBare(bareSql); };
+        const size_t rows = run().size(); // warms the caches as the timed rounds do
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+        for (int i = 0; i < rounds; ++i)
+            benchmark::DoNotOptimize(run());
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(program ? "program" : "bare");
+        std::printf("%zu rows, %d rounds\n", rows, rounds);
+        return 0;
+    }
+    std::fprintf(stderr, "no case named %s\n", qPrintable(caseName));
+    return 1;
+}
+
 } // namespace
 
+// Usage: bench_catalogue_query [benchmark options]
+//        valgrind --tool=callgrind --instr-atstart=no bench_catalogue_query
+//            --callgrind "case name" program|bare|bare-index [rounds]
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc >= 4 && QLatin1String(argv[1]) == QLatin1String("--callgrind"))
+        return RunUnderCallgrind(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]),
+                                 argc > 4 ? QString::fromUtf8(argv[4]).toInt() : 10);
     benchmark::Initialize(&argc, argv);
     store(); // the 100,000-tool stores are made before anything is timed
     const bool server = serverStore() != nullptr;

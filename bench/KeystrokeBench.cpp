@@ -1,7 +1,8 @@
 // The whole keystroke path in the main window: a key typed into the article
-// box of a window on a 100,000-tool store, timed until the grid holds the
-// new rows and has painted them (once, as the window system asks). Offscreen; prints medians and the 90th
-// percentile per text, against the empty filter in the same run.
+// box of a window on a 100,000-tool store, timed until the window is idle
+// again (the grid holds the new rows and has painted them). Offscreen; prints
+// medians and the 90th percentile per text, against the empty filter in the
+// same run.
 #include "app/FMain.h"
 #include "app/ProgramObjects.h"
 #include "staff/FLogin.h"
@@ -67,27 +68,81 @@ PaintCounter* counterOf(QAbstractScrollArea* grid)
 
 int measuredPaints = 0;
 
+int measuredKeys = 0;
+
+// Notes the work the window does: paints, layouts, update requests, its
+// timers and queued calls (the query runs from one).
+class WorkWatch : public QObject
+{
+public:
+    explicit WorkWatch(QWidget* window) : m_window(window) {}
+    bool sawWork = false;
+    bool trace = false; // prints what it sees (KERVALA_BENCH_TRACE)
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::Paint && type != QEvent::LayoutRequest && type != QEvent::UpdateRequest &&
+            type != QEvent::Timer && type != QEvent::MetaCall && type != QEvent::Resize)
+            return false;
+        if (!inWindow(target))
+            return false;
+        sawWork = true;
+        if (trace)
+            std::printf("  %d %s %s\n", int(type), target->metaObject()->className(),
+                        qPrintable(target->objectName()));
+        return false;
+    }
+
+private:
+    bool inWindow(const QObject* target) const
+    {
+        for (; target; target = target->parent())
+            if (target == m_window)
+                return true;
+        return false;
+    }
+    QWidget* m_window;
+};
+WorkWatch* watch = nullptr;
+
 int PaintCounterPaints()
 {
     return counterOf(nullptr)->paints;
 }
 
+// A key costs everything the window does for it until it is idle again: the
+// query, the grid's reset and column fit, the layout and every paint that
+// follows. Idle means none of that for a while after the grid has painted.
 double timeKey(QLineEdit* edit, QAbstractScrollArea* grid, Qt::Key key, QChar text)
 {
+    using namespace std::chrono_literals;
     PaintCounter& counter = *counterOf(grid);
     idle();
     const int paintsBefore = counter.paints;
+    QTimer wake; // lets the loop notice that the window has gone quiet
+    wake.start(2);
     const Clock::time_point start = Clock::now();
     // Sent as the window system delivers them; QTest knows no Cyrillic keys.
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text.isNull() ? QString() : QString(text));
     QApplication::sendEvent(edit, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text.isNull() ? QString() : QString(text));
     QApplication::sendEvent(edit, &release);
-    QCoreApplication::processEvents();  // layout and the grid's paint
-    if (counter.paints == paintsBefore) // painted once, here if not yet
-        grid->viewport()->repaint();
+    Clock::time_point end = Clock::now();
+    while (Clock::now() - start < 10s) {
+        watch->sawWork = false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (watch->sawWork)
+            end = Clock::now();
+        if (counter.paints > paintsBefore && Clock::now() - end > 50ms)
+            break;
+    }
+    if (watch->trace)
+        std::printf("key: %d grid paints\n", counter.paints - paintsBefore);
     measuredPaints += counter.paints - paintsBefore;
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    ++measuredKeys;
+    return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
 } // namespace
@@ -125,6 +180,10 @@ int main(int argc, char** argv)
         qFatal("the window has no article box");
     QLineEdit* edit = article->lineEdit();
     auto* grid = window->findChild<QAbstractScrollArea*>(QStringLiteral("dbgrdhTools"));
+    WorkWatch work(window);
+    work.trace = qEnvironmentVariableIsSet("KERVALA_BENCH_TRACE");
+    app.installEventFilter(&work);
+    watch = &work;
     idle();
 
     std::vector<double> empty;
@@ -153,7 +212,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("KERVALA_BENCH_SHOT"))
         window->grab().save(qEnvironmentVariable("KERVALA_BENCH_SHOT"));
     if (qEnvironmentVariableIsSet("KERVALA_BENCH_PAINTS"))
-        std::printf("grid paints: %d, %d while timed\n", PaintCounterPaints(), measuredPaints);
+        std::printf("grid paints: %d, %d in %d timed keys\n", PaintCounterPaints(), measuredPaints,
+                    measuredKeys);
     delete window;
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QDateTime>
 
+#include <algorithm>
 #include <numeric>
 
 DbGridModel::DbGridModel(QObject* parent) : QAbstractTableModel(parent)
@@ -120,6 +121,10 @@ DbGridModel::SortMarker DbGridModel::marker(int column) const
 
 void DbGridModel::clearSort()
 {
+    // Unsorted rows are in query order already; a reset for nothing would
+    // make the view lay itself out and paint once more after every query.
+    if (std::all_of(m_markers.begin(), m_markers.end(), [](SortMarker m) { return m == SortMarker::None; }))
+        return;
     std::fill(m_markers.begin(), m_markers.end(), SortMarker::None);
     beginResetModel();
     std::iota(m_order.begin(), m_order.end(), 0);

@@ -6,6 +6,7 @@
 #include "data/FieldLists.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableView>
 
 void SetupGridColumns(QTableView* grid, DbGridModel* model, const QString& fieldList)
@@ -82,12 +83,19 @@ void SetupGridColumns(QTableView* grid, DbGridModel* model, const FieldList& ite
         model->clearSort();
         header->setMinimumSectionSize(40);
         header->setMaximumSectionSize(400);
-        for (int column = 0; column < model->columnCount(); ++column) {
-            if (grid->isColumnHidden(column))
-                continue;
-            FitColumnToContents(grid, column);
-            grid->setColumnWidth(column, std::min(400, grid->columnWidth(column) + 12));
+        {
+            // The view answers each width with a timer that lays it out and
+            // paints the grid a second time after the first paint; it is laid
+            // out once below instead.
+            const QSignalBlocker quietHeader(header);
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (grid->isColumnHidden(column))
+                    continue;
+                FitColumnToContents(grid, column);
+                grid->setColumnWidth(column, std::min(400, grid->columnWidth(column) + 12));
+            }
         }
+        grid->doItemsLayout();
         grid->setUpdatesEnabled(true);
     } catch (...) {
         grid->setUpdatesEnabled(true);

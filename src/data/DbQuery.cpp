@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace
 {
 
@@ -129,6 +131,36 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
+// Keeps one read transaction over the steps of a query unless one is open
+// already, so that rows the search index listed beforehand are the rows the
+// statement then reads.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(sqlite3* handle) : m_handle(handle)
+    {
+        if (sqlite3_get_autocommit(handle) == 0) {
+            m_holds = true; // the caller's transaction spans the query
+            return;
+        }
+        m_began = sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        m_holds = m_began;
+    }
+    ~ReadTransaction()
+    {
+        if (m_began && sqlite3_exec(m_handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    bool holds() const { return m_holds; }
+
+private:
+    sqlite3* m_handle;
+    bool m_began = false;
+    bool m_holds = false;
+};
+
 } // namespace
 
 void TDbQuery::releaseStatement()
@@ -201,7 +233,11 @@ void TDbQuery::run(bool expectRows)
     }
     // Substring searches may be narrowed through the search index, which
     // depends on the rows: decided on every run.
-    const QString sqlToRun = UseSearchIndex(handle, m_translated.sql);
+    std::optional<ReadTransaction> snapshot;
+    if (expectRows && m_translated.sql.trimmed().startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive) &&
+        m_translated.sql.contains(QStringLiteral(" LIKE "), Qt::CaseInsensitive))
+        snapshot.emplace(handle);
+    const QString sqlToRun = UseSearchIndex(handle, m_translated.sql, snapshot && snapshot->holds());
     if (!m_statement || m_preparedFor != m_connection->openCount() || m_preparedSql != sqlToRun) {
         if (m_statement) {
             sqlite3_finalize(m_statement);

@@ -82,15 +82,32 @@ struct SearchSetup {
     bool index = false;
     bool padded = false;
     bool stockOrder = false; // the stock order index with the filter columns
+    qint64 firstToolId = 0;
+    qint64 lastToolId = 0;
 };
 
 SearchSetup searchSetup(sqlite3* db)
 {
-    const qint64 flags =
-        scalar(db, u"SELECT "_s + searchTableCount() + u" + 2 * "_s + paddedTriggerCount() +
-                       u" + 4 * (SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql = "_s +
-                       SqlLiteral(StockOrderIndexStatement()) + u')');
-    return {(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+    const QByteArray sql =
+        (u"SELECT "_s + searchTableCount() + u" + 2 * "_s + paddedTriggerCount() +
+         u" + 4 * (SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql = "_s +
+         SqlLiteral(StockOrderIndexStatement()) +
+         u"), (SELECT min(ToolId) FROM tools_sklad), (SELECT max(ToolId) FROM tools_sklad)"_s)
+            .toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    SearchSetup setup;
+    const int step = sqlite3_step(stmt);
+    if (step == SQLITE_ROW) {
+        const qint64 flags = sqlite3_column_int64(stmt, 0);
+        setup = {(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, sqlite3_column_int64(stmt, 1),
+                 sqlite3_column_int64(stmt, 2)};
+    }
+    sqlite3_finalize(stmt);
+    if (step != SQLITE_ROW)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    return setup;
 }
 
 QString columnList(const QString& prefix)
@@ -138,23 +155,27 @@ bool walksStockOrder(const QString& sql)
                         u"PlnR ASC, RROt ASC"_s);
 }
 
-// Counts the index's rows for a query, up to a limit.
-class IndexCounter
+// The index's rows for a query, in key order.
+class IndexRows
 {
 public:
-    explicit IndexCounter(sqlite3* db) : m_db(db) {}
-    ~IndexCounter()
+    explicit IndexRows(sqlite3* db) : m_db(db) {}
+    ~IndexRows()
     {
         for (const auto& [expression, stmt] : m_statements)
             sqlite3_finalize(stmt);
     }
-    IndexCounter(const IndexCounter&) = delete;
-    IndexCounter& operator=(const IndexCounter&) = delete;
+    IndexRows(const IndexRows&) = delete;
+    IndexRows& operator=(const IndexRows&) = delete;
 
-    // limit + 1 when there are more; only rows up to lastRow. The query is
-    // an SQL expression, or ?1 for the text bound.
-    qint64 countUpTo(const QString& expression, qint64 limit,
-                     qint64 lastRow = std::numeric_limits<qint64>::max(), const QString& text = {})
+    // At most limit + 1 keys (limit + 1 tells there are more). Keys come in
+    // order; when more than sampleLimit come up to sampleEnd, the rest is
+    // not read and limit + 1 is returned. The query is an SQL expression, or
+    // ?1 for the text bound.
+    std::vector<qint64> upTo(const QString& expression, qint64 limit,
+                             qint64 sampleEnd = std::numeric_limits<qint64>::max(),
+                             qint64 sampleLimit = std::numeric_limits<qint64>::max(),
+                             const QString& text = {})
     {
         sqlite3_stmt* stmt = statement(expression);
         if (!text.isNull()) {
@@ -162,11 +183,17 @@ public:
             sqlite3_bind_text(stmt, 1, query.constData(), int(query.size()), SQLITE_TRANSIENT);
         }
         sqlite3_bind_int64(stmt, 2, limit + 1);
-        sqlite3_bind_int64(stmt, 3, lastRow);
-        const int step = sqlite3_step(stmt);
-        const qint64 count = step == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : limit + 1;
+        std::vector<qint64> keys;
+        int step = SQLITE_ROW;
+        bool more = false;
+        while (!more && (step = sqlite3_step(stmt)) == SQLITE_ROW) {
+            keys.push_back(sqlite3_column_int64(stmt, 0));
+            more = keys.back() <= sampleEnd && qint64(keys.size()) > sampleLimit;
+        }
         sqlite3_reset(stmt);
-        return count;
+        if (more || (step != SQLITE_ROW && step != SQLITE_DONE)) // an error narrows nothing
+            keys.assign(size_t(limit + 1), 0);
+        return keys;
     }
 
 private:
@@ -175,8 +202,8 @@ private:
         for (const auto& [known, stmt] : m_statements)
             if (known == expression)
                 return stmt;
-        const QByteArray text = (u"SELECT count(*) FROM (SELECT rowid FROM "_s + kSearchTable + u" WHERE "_s +
-                                 kSearchTable + u" MATCH "_s + expression + u" AND rowid <= ?3 LIMIT ?2)"_s)
+        const QByteArray text = (u"SELECT rowid FROM "_s + kSearchTable + u" WHERE "_s + kSearchTable +
+                                 u" MATCH "_s + expression + u" LIMIT ?2"_s)
                                     .toUtf8();
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
@@ -222,6 +249,36 @@ bool commonInSample(sqlite3* db, const QString& column, const QString& run, qint
         db, u"SELECT count(*) FROM (SELECT "_s + column + u" AS v FROM tools_sklad ORDER BY ToolId LIMIT "_s +
                 QString::number(sample) + u") WHERE v LIKE "_s + SqlLiteral(u'%' + run + u'%'));
     return found * std::max<qint64>(rows, sample) / sample > limit;
+}
+
+// Whether a group of conditions holds on enough of the catalogue that the
+// walk in the statement's order finds its rows sooner than the index would:
+// judged on fifty rows spread over the keys (neighbouring rows often
+// share an article's beginning).
+bool groupCommonInSample(sqlite3* db, const QString& group, qint64 firstRow, qint64 rows, qint64 limit)
+{
+    const int sample = 50;
+    QString keys;
+    for (int i = 0; i < sample; ++i)
+        keys += (i ? u", "_s : QString()) + QString::number(firstRow + (rows - firstRow) * i / (sample - 1));
+    const QByteArray sql = (u"SELECT count(*), coalesce(sum("_s + group +
+                            u"), 0) FROM tools_sklad WHERE tools_sklad.ToolId IN ("_s + keys + u')')
+                               .toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    qint64 sampled = 0;
+    qint64 found = 0;
+    const int step = sqlite3_step(stmt);
+    if (step == SQLITE_ROW) {
+        sampled = sqlite3_column_int64(stmt, 0);
+        found = sqlite3_column_int64(stmt, 1);
+    }
+    sqlite3_finalize(stmt);
+    if (step != SQLITE_ROW)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    // Only a clear case: near the limit fifty rows tell too little, and the index's count decides.
+    return sampled > 0 && found * rows / sampled > 4 * limit;
 }
 
 // The program's folds that this SQLite's trigram index does not share, found
@@ -349,27 +406,31 @@ void EnsureSearchIndex(sqlite3* db)
     }
 }
 
-QString UseSearchIndex(sqlite3* db, const QString& sql)
+QString UseSearchIndex(sqlite3* db, const QString& sql, bool listRows)
 {
     if (!sql.contains(u" LIKE "_s, Qt::CaseInsensitive))
         return sql;
     // Most statements hold no group the index could answer, which their text tells.
     const ShortRunExpression anyRun = [](const QString&, const QString&) { return u"?"_s; };
-    if (FindSearchGroups(sql, foldGaps(), {}, anyRun).empty())
+    const std::vector<SearchGroup> candidates = FindSearchGroups(sql, foldGaps(), {}, anyRun);
+    if (candidates.empty())
         return sql;
     const SearchSetup setup = searchSetup(db);
     if (!setup.index)
         return sql;
-    IndexCounter counter(db);
-    const auto occurs = [&counter](const QString& spelling) {
-        QString query = spelling;
-        query.replace(u'"', u"\"\""_s);
-        return counter.countUpTo(u"?1"_s, 0, std::numeric_limits<qint64>::max(), u'"' + query + u'"') > 0;
-    };
-    const qint64 rows = scalar(db, u"SELECT max(ToolId) FROM tools_sklad"_s);
+    const qint64 rows = setup.lastToolId;
     const bool stockOrder = walksStockOrder(sql) && setup.stockOrder;
     const auto limitFor = [&](const QString& column) {
         return candidateLimit(rows, stockOrder && column == u"Article"_s);
+    };
+    IndexRows index(db);
+    const auto occurs = [&index](const QString& spelling) {
+        QString query = spelling;
+        query.replace(u'"', u"\"\""_s);
+        return !index
+                    .upTo(u"?1"_s, 0, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+                          u'"' + query + u'"')
+                    .empty();
     };
     ShortRunExpression shortRun;
     if (setup.padded && hasTermsTable(db))
@@ -377,25 +438,43 @@ QString UseSearchIndex(sqlite3* db, const QString& sql)
             return commonInSample(db, column, run, rows, limitFor(column)) ? QString()
                                                                            : shortRunTerms(column, run);
         };
-    const std::vector<SearchGroup> groups = FindSearchGroups(sql, foldGaps(), occurs, shortRun);
+    // A group that a sample of the catalogue shows to be common is left to the
+    // walk before the index is asked anything about it: asking costs more
+    // than the walk then does.
+    std::vector<SearchGroup> groups;
+    for (const SearchGroup& candidate : candidates) {
+        const QString text = sql.mid(candidate.begin, candidate.end - candidate.begin);
+        if (groupCommonInSample(db, text, setup.firstToolId, rows, limitFor(candidate.column)))
+            continue;
+        const QString where = u" WHERE "_s;
+        for (SearchGroup group : FindSearchGroups(where + text, foldGaps(), occurs, shortRun)) {
+            group.begin += candidate.begin - where.size();
+            group.end += candidate.begin - where.size();
+            groups.push_back(group);
+        }
+    }
     if (groups.empty())
         return sql;
-    // A large catalogue is sampled in its first quarter: the choice only
-    // decides the speed, and counting a broad group in full would cost more
-    // than the walk it saves.
+    // The index is read once per group, stopping past its limit or as soon
+    // as the first quarter of a large catalogue shows the group to be broad:
+    // reading a broad group in full would cost more than the walk it saves.
+    // The rows it lists are given to the statement, which then does not ask
+    // the index again.
     const int sampleShare = rows >= 20000 ? 4 : 1;
     const SearchGroup* best = nullptr;
-    qint64 bestCount = std::numeric_limits<qint64>::max();
+    std::vector<qint64> bestRows;
     for (const SearchGroup& group : groups) {
         const qint64 limit = limitFor(group.column);
-        const qint64 count =
-            sampleShare * counter.countUpTo(group.matchExpression, limit / sampleShare, rows / sampleShare);
-        if (count <= limit && count < bestCount) {
+        std::vector<qint64> found =
+            index.upTo(group.matchExpression, limit, rows / sampleShare, limit / sampleShare);
+        if (qint64(found.size()) <= limit && (!best || found.size() < bestRows.size())) {
             best = &group;
-            bestCount = count;
+            bestRows = std::move(found);
         }
     }
     if (!best)
         return sql;
-    return RestrictToSearchIndex(sql, *best, kSearchTable);
+    if (!listRows)
+        return RestrictToSearchIndex(sql, *best, kSearchTable);
+    return RestrictToRows(sql, *best, bestRows);
 }

@@ -31,5 +31,7 @@ void EnsureSearchIndex(sqlite3* db);
 // The statement to run for sql: with a group of substring conditions that
 // the index narrows to fewer rows than walking the catalogue in its order
 // would read, that group is restricted to the index's rows; otherwise sql
-// as it is. Either way the rows and their order are the same.
-QString UseSearchIndex(sqlite3* db, const QString& sql);
+// as it is. Either way the rows and their order are the same. With listRows
+// the rows are listed by key, read from the index beforehand: the caller
+// runs the statement in the same read transaction, so it sees the same rows.
+QString UseSearchIndex(sqlite3* db, const QString& sql, bool listRows = false);

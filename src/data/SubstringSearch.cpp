@@ -282,3 +282,16 @@ QString RestrictToSearchIndex(const QString& sql, const SearchGroup& group, cons
            u" AND tools_sklad.ToolId IN (SELECT rowid FROM "_s + searchTable + u" WHERE "_s + searchTable +
            u" MATCH "_s + group.matchExpression + u"))"_s + sql.mid(group.end);
 }
+
+QString RestrictToRows(const QString& sql, const SearchGroup& group, const std::vector<qint64>& toolIds)
+{
+    QString list;
+    list.reserve(qsizetype(toolIds.size()) * 8);
+    for (qint64 id : toolIds) {
+        if (!list.isEmpty())
+            list += u", "_s;
+        list += QString::number(id);
+    }
+    return sql.left(group.begin) + u'(' + sql.mid(group.begin, group.end - group.begin) +
+           u" AND tools_sklad.ToolId IN ("_s + list + u"))"_s + sql.mid(group.end);
+}

@@ -64,3 +64,7 @@ QString SqlLiteral(const QString& text);
 // "(group AND tools_sklad.ToolId IN (SELECT rowid FROM ... MATCH ...))".
 // The group's own condition stays, so the rows are the same.
 QString RestrictToSearchIndex(const QString& sql, const SearchGroup& group, const QString& searchTable);
+
+// The same with the rows the index found listed by key:
+// "(group AND tools_sklad.ToolId IN (3, 17, ...))".
+QString RestrictToRows(const QString& sql, const SearchGroup& group, const std::vector<qint64>& toolIds);

@@ -127,6 +127,7 @@ TEST_F(SearchIndexTest, EveryFilterGivesTheSameRowsInTheSameOrder)
         EXPECT_TRUE(actual == expected);
         const QString translated = TranslateAccessSql(sql);
         EXPECT_EQ(UseSearchIndex(indexed.handle(), translated) != translated, c.indexNarrows);
+        EXPECT_EQ(UseSearchIndex(indexed.handle(), translated, true) != translated, c.indexNarrows);
         // Without the index the layer runs the statement as it is.
         EXPECT_EQ(UseSearchIndex(plain.handle(), translated), translated);
     }

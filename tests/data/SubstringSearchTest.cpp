@@ -55,3 +55,16 @@ TEST(SubstringSearchTest, FindsTheGroupsThatStandAsConditions)
         u"Article : (\"o''kay)\")')) AND tools_sklad.TipId=1"_qs))
         << narrowed.toStdString();
 }
+
+TEST(SubstringSearchTest, ListsTheRowsTheIndexFoundInPlaceOfAskingIt)
+{
+    const QString sql = u"SELECT * FROM tools_sklad WHERE tools_sklad.Arhiv=False AND (tools_sklad.Article "
+                        u"LIKE '%KV-05%') ORDER BY D DESC"_qs;
+    const std::vector<SearchGroup> groups = FindSearchGroups(sql, {});
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(RestrictToRows(sql, groups[0], {3, 17, 200}),
+              u"SELECT * FROM tools_sklad WHERE tools_sklad.Arhiv=False AND ((tools_sklad.Article LIKE "
+              u"'%KV-05%') AND tools_sklad.ToolId IN (3, 17, 200)) ORDER BY D DESC"_qs);
+    // No row found: the group holds for none (SQLite takes an empty list).
+    EXPECT_TRUE(RestrictToRows(sql, groups[0], {}).contains(u"tools_sklad.ToolId IN ())"_qs));
+}

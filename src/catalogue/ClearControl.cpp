@@ -27,7 +27,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::KeyPress) {
             static_cast<QDateEdit*>(watched)->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
             watched->removeEventFilter(this);
             deleteLater();

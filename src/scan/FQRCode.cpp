@@ -15,7 +15,7 @@
 
 #include <exception>
 
-TfrmQRCode* frmQRCode = nullptr;
+LazyForm<TfrmQRCode> frmQRCode;
 
 namespace
 {

@@ -3,14 +3,23 @@
 #include <QFile>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QStyle>
+
+#include <functional>
 
 namespace
 {
 
-class TLazyFileIconEngine : public QIconEngine
+// Stands for the icon `make` returns, which is made when first drawn or measured.
+class TLazyIconEngine : public QIconEngine
 {
 public:
-    explicit TLazyFileIconEngine(QString path) : FPath(std::move(path)) {}
+    // `knownNull` answers isNull() before the icon is made.
+    TLazyIconEngine(std::function<QIcon()> make, bool knownNull)
+        : FMake(std::move(make)), FKnownNull(knownNull)
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -42,24 +51,24 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    // A resource that exists is taken as drawable without parsing it.
-    bool isNull() override { return FLoaded ? FIcon.isNull() : !QFile::exists(FPath); }
-    QString key() const override { return QStringLiteral("TLazyFileIconEngine"); }
-    QIconEngine* clone() const override { return new TLazyFileIconEngine(*this); }
+    bool isNull() override { return FLoaded ? FIcon.isNull() : FKnownNull; }
+    QString key() const override { return QStringLiteral("TLazyIconEngine"); }
+    QIconEngine* clone() const override { return new TLazyIconEngine(*this); }
 
 private:
-    TLazyFileIconEngine(const TLazyFileIconEngine&) = default;
+    TLazyIconEngine(const TLazyIconEngine&) = default;
 
     QIcon& icon()
     {
         if (!FLoaded) {
-            FIcon = QIcon(FPath);
+            FIcon = FMake();
             FLoaded = true;
         }
         return FIcon;
     }
 
-    QString FPath;
+    std::function<QIcon()> FMake;
+    bool FKnownNull;
     QIcon FIcon;
     bool FLoaded = false;
 };
@@ -68,5 +77,13 @@ private:
 
 QIcon ResourceIcon(const QString& path)
 {
-    return QIcon(new TLazyFileIconEngine(path));
+    // A resource that exists is taken as drawable without parsing it.
+    return QIcon(new TLazyIconEngine([path] { return QIcon(path); }, !QFile::exists(path)));
+}
+
+QIcon StyleIcon(const QStyle* style, QStyle::StandardPixmap icon)
+{
+    return QIcon(new TLazyIconEngine(
+        [style = QPointer<const QStyle>(style), icon] { return style ? style->standardIcon(icon) : QIcon(); },
+        false));
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,19 @@ TEST(ResourceIconTest, DrawsAsTheFileItselfAndIsNullOnlyWithoutAFile)
 
     EXPECT_TRUE(ResourceIcon(QStringLiteral(":/buttons/no_such_icon.svg")).isNull());
     EXPECT_TRUE(ToolTypeIcon(ToolTypeImageCount()).isNull());
+}
+
+TEST(ResourceIconTest, StyleIconsDrawAsTheStylesOwn)
+{
+    QWidget widget;
+    for (const QStyle::StandardPixmap which : {QStyle::SP_DialogSaveButton, QStyle::SP_DialogCancelButton}) {
+        const QIcon lazy = StyleIcon(widget.style(), which);
+        const QIcon direct = widget.style()->standardIcon(which);
+        EXPECT_FALSE(lazy.isNull());
+        EXPECT_EQ(lazy.availableSizes(), direct.availableSizes());
+        for (const QSize size : {QSize(16, 16), QSize(32, 32)})
+            EXPECT_EQ(lazy.pixmap(size).toImage(), direct.pixmap(size).toImage()) << which;
+    }
 }
 
 } // namespace

@@ -48,6 +48,7 @@ TScanCommands::TScanCommands(TfrmMain& window, Ui::TfrmMain& form, TFilterPanel&
 {
     createWebScanPanel();
     connect(btnSerchWebScan, &QToolButton::clicked, this, &TScanCommands::btnSerchWebScanClick);
+    connect(ui.mniSerchScan, &QMenu::aboutToShow, this, &TScanCommands::ensureWebCamMenu);
 }
 
 TScanCommands::~TScanCommands()
@@ -112,7 +113,15 @@ void TScanCommands::StopScanSources()
 void TScanCommands::AfterLogin()
 {
     refreshLookups();
-    BuildWebCamMenu();
+    // Asking for the cameras loads the media back end: that waits until the
+    // menu is opened or the camera switched on.
+    FWebCamMenuStale = true;
+}
+
+void TScanCommands::ensureWebCamMenu()
+{
+    if (FWebCamMenuStale)
+        BuildWebCamMenu();
 }
 
 // ---- dispatch ----
@@ -283,6 +292,7 @@ void TScanCommands::FreeWebScan()
 
 void TScanCommands::BuildWebCamMenu()
 {
+    FWebCamMenuStale = false;
     if (!FVideoImage)
         return;
     try {
@@ -340,6 +350,7 @@ void TScanCommands::StartWebScan()
 {
     if (!FVideoImage)
         return;
+    ensureWebCamMenu();
     const QStringList devices = FVideoImage->DeviceNames();
     if (devices.isEmpty()) {
         StopWebScan();

@@ -50,7 +50,8 @@ public:
     void StartScanSources();
     // At close: serial scanner, phone server, webcam, in this order.
     void StopScanSources();
-    // After a login: lookups follow the connection and types; camera menu.
+    // After a login: lookups follow the connection and types; the camera
+    // menu is built again when next opened.
     void AfterLogin();
 
     void ProScanReceived(const QString& text);
@@ -87,6 +88,7 @@ private:
     void SelectScannedTool(const QString& article);
     void createWebScanPanel();
     void refreshLookups();
+    void ensureWebCamMenu();
 
     TfrmMain& FWindow;
     Ui::TfrmMain& ui;
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<TWebScanPipeline> FPipeline;
     QWidget* pnlWebScan = nullptr;
     QLabel* imgWebScan = nullptr;
+    bool FWebCamMenuStale = false; // the cameras have not been asked since the last login
 };
 
 // Whether the main window starts its scan sources at start-up; window tests

@@ -1,20 +1,13 @@
 #include "app/ApplicationSetup.h"
 #include "app/CommandLine.h"
 #include "app/FMain.h"
+#include "app/ProgramDialogs.h"
 #include "app/ProgramFolder.h"
 #include "app/ProgramObjects.h"
 #include "app/QtDialogs.h"
 #include "app/QuitWhenShown.h"
 #include "app/SearchIndexProgress.h"
 #include "core/ProgramDir.h"
-#include "scan/FQRCode.h"
-#include "scan/WebScanPipeline.h"
-#include "staff/FLogin.h"
-#include "staff/FUser.h"
-#include "stock/FPeretochkaVozvrat.h"
-#include "stock/FSkladPostuplenie.h"
-#include "stock/FSkladVidacha.h"
-#include "stock/FVidanoVozvrat.h"
 
 #include <QApplication>
 #include <QFont>
@@ -69,20 +62,14 @@ int main(int argc, char* argv[])
     TConfig& config = program.Config;
     TUser& user = program.CurrentUser;
     frmMain = new TfrmMain(dm, config, user);
-    frmLogin = new TfrmLogin(dm, config, user, frmMain);
-    frmUser = new TfrmUser(dm, config, user, frmMain);
-    frmSkladVidacha = new TfrmSkladVidacha(dm, config, user, frmMain);
-    frmVidanoVozvrat = new TfrmVidanoVozvrat(dm, config, user, frmMain);
-    frmSkladPostuplenie = new TfrmSkladPostuplenie(dm, config, frmMain);
-    frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(dm, config, user, frmMain);
-    frmQRCode = new TfrmQRCode(dm, config, CreateSystemCamera(), frmMain);
-    frmMain->SetCodeScanWaiter(frmQRCode);
+    MakeDialogsWhenFirstUsed(dm, config, user, frmMain);
     QuitWhenShownIfAsked(frmMain);
     frmMain->showMaximized();
     const int result = app.exec();
 
     delete frmMain; // runs the window's teardown; the dialogs go with it, before what they use
     frmMain = nullptr;
+    ForgetDialogs();
     SetDialogs(nullptr);
     return result;
 }

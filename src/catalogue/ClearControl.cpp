@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -12,7 +13,30 @@
 namespace
 {
 const QDate kNoDate(2022, 12, 31);
-}
+
+// The calendar popup is a large widget that the picker makes when it is first
+// opened; asking for it up front to set the week's first day made every
+// picker's calendar at start. The popup opens on a click or a key, so the
+// first of either sets it.
+class MondayFirstWhenOpened : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::KeyPress) {
+            static_cast<QDateEdit*>(watched)->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+} // namespace
 
 void ClearControl(QWidget* control, bool state)
 {
@@ -47,7 +71,7 @@ void SetupEmptyableDate(QWidget* picker, const QString& hint)
     date->setSpecialValueText(hint); // shown while the picker holds no date
     date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     date->setCalendarPopup(true);
-    date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    date->installEventFilter(new MondayFirstWhenOpened(date));
     const QSignalBlocker blocker(date);
     date->setDate(kNoDate);
 }

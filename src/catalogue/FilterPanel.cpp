@@ -8,6 +8,7 @@
 #include "catalogue/FieldControls.h"
 #include "catalogue/KeyFilters.h"
 #include "catalogue/MyInputValidator.h"
+#include "catalogue/ResourceIcon.h"
 #include "core/Clock.h"
 #include "core/ListFiles.h"
 #include "core/LogError.h"
@@ -63,8 +64,8 @@ TFilterPanel::TFilterPanel(Tdm1& dm, const TConfig& config, QWidget* parent)
     // The bars stand elsewhere until the window places them.
     for (QWidget* bar : {ui->pnlFastBtn, ui->pnlToolsShowOption, ui->pnlOperKlad})
         bar->hide();
-    ui->btnClearAll->setIcon(QIcon(QStringLiteral(":/buttons/clear.svg")));
-    ui->btnSerchWebScan->setIcon(QIcon(QStringLiteral(":/buttons/webcam.svg")));
+    ui->btnClearAll->setIcon(ResourceIcon(QStringLiteral(":/buttons/clear.svg")));
+    ui->btnSerchWebScan->setIcon(ResourceIcon(QStringLiteral(":/buttons/webcam.svg")));
     setupControls();
     connectTriggers();
     connectFastButtons();
@@ -134,11 +135,11 @@ void TFilterPanel::setupControls()
     for (int i = 1; i < p->cbbPlnF->count(); ++i) {
         const QString letter = p->cbbPlnF->itemText(i).left(1);
         if (letter != QLatin1String("X"))
-            p->cbbPlnF->setItemIcon(i, QIcon(QStringLiteral(":/inserts/%1.svg").arg(letter)));
+            p->cbbPlnF->setItemIcon(i, ResourceIcon(QStringLiteral(":/inserts/%1.svg").arg(letter)));
     }
     for (int i = 1; i < p->cbbPlnSL->count(); ++i)
         p->cbbPlnSL->setItemIcon(
-            i, QIcon(QStringLiteral(":/chipbreakers/%1.svg").arg(p->cbbPlnSL->itemText(i))));
+            i, ResourceIcon(QStringLiteral(":/chipbreakers/%1.svg").arg(p->cbbPlnSL->itemText(i))));
     for (QComboBox* combo : {p->cbbPlnF, p->cbbPlnSL})
         InstallNoTypingFilter(combo);
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/CataloguePages.h"
 #include "catalogue/FilterPanel.h"
+#include "catalogue/ResourceIcon.h"
 #include "catalogue/ToolRecord.h"
 #include "catalogue/ToolStatements.h"
 #include "core/Dialogs.h"
@@ -26,9 +27,9 @@ TToolEditor::TToolEditor(QWidget& window, TFilterPanel* filter, TCataloguePages*
       btnToolAddEditCancel(window.findChild<QAbstractButton*>(QStringLiteral("btnToolAddEditCancel"))),
       edtToolId(window.findChild<QLineEdit*>(QStringLiteral("edtToolId")))
 {
-    btnToolAdd->setIcon(window.style()->standardIcon(QStyle::SP_DialogSaveButton));
-    btnToolEdit->setIcon(window.style()->standardIcon(QStyle::SP_DialogApplyButton));
-    btnToolAddEditCancel->setIcon(window.style()->standardIcon(QStyle::SP_DialogCancelButton));
+    btnToolAdd->setIcon(StyleIcon(window.style(), QStyle::SP_DialogSaveButton));
+    btnToolEdit->setIcon(StyleIcon(window.style(), QStyle::SP_DialogApplyButton));
+    btnToolAddEditCancel->setIcon(StyleIcon(window.style(), QStyle::SP_DialogCancelButton));
     connect(btnToolAdd, &QAbstractButton::clicked, this, [this] { Save(true); });
     connect(btnToolEdit, &QAbstractButton::clicked, this, [this] { Save(false); });
     connect(btnToolAddEditCancel, &QAbstractButton::clicked, this, &TToolEditor::Cancel);

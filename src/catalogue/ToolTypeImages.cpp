@@ -1,5 +1,7 @@
 #include "catalogue/ToolTypeImages.h"
 
+#include "catalogue/ResourceIcon.h"
+
 #include <QFile>
 
 #include <array>
@@ -84,5 +86,5 @@ QIcon ToolTypeIcon(int index)
     static const bool registered = (initIconResources(), true);
     Q_UNUSED(registered);
     const QString path = ToolTypeImagePath(index);
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    return path.isEmpty() ? QIcon() : ResourceIcon(path);
 }

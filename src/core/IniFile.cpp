@@ -218,6 +218,8 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     }
     for (Line& line : s->lines) {
         if (!line.key.isEmpty() && sameName(line.key, key)) {
+            if (line.value == value)
+                return true; // the file already says so: no rewrite, no flush to disk
             line.value = value;
             return store(sections);
         }

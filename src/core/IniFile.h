@@ -12,7 +12,8 @@
 // config.ini with the semantics of a Windows profile file: sections and keys
 // compared without regard to case, booleans stored as 1/0 and read as
 // integers, an unreadable integer giving the caller's default, and every
-// change written to disk at once. The parsed file is kept and read again
+// change written to disk at once (writing the value a key already has
+// leaves the file alone). The parsed file is kept and read again
 // only when it changed on disk, so edits made by hand while the program runs
 // are seen. Written as UTF-8 with CR LF, readable by its owner only when
 // created (it holds login digests); a file without a path lives in memory.

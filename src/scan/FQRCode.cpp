@@ -2,6 +2,7 @@
 
 #include "ui_FQRCode.h"
 
+#include "catalogue/ResourceIcon.h"
 #include "core/Dialogs.h"
 #include "core/LogError.h"
 #include "core/TConfig.h"
@@ -15,7 +16,7 @@
 
 #include <exception>
 
-TfrmQRCode* frmQRCode = nullptr;
+LazyForm<TfrmQRCode> frmQRCode;
 
 namespace
 {
@@ -55,7 +56,7 @@ TfrmQRCode::TfrmQRCode(Tdm1& dm, TConfig& config, std::unique_ptr<ICameraSource>
                                                           {ui->btnWebScan, ":/buttons/webcam.svg"},
                                                           {ui->btnSave, ":/buttons/save_labels.svg"}};
     for (const auto& [button, icon] : icons) {
-        button->setIcon(QIcon(QLatin1String(icon)));
+        button->setIcon(ResourceIcon(QLatin1String(icon)));
         connect(button, &QToolButton::clicked, this, [this, button = button] { actBtnPressExecute(button); });
     }
     pmWebCam = new QMenu(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LazyForm.h"
 #include "core/Messages.h"
 #include "scan/ScanSource.h"
 #include "scan/WebScanPipeline.h"
@@ -83,4 +84,4 @@ private:
     QImage FQRCodeBitmap;
 };
 
-extern TfrmQRCode* frmQRCode;
+extern LazyForm<TfrmQRCode> frmQRCode; // made when first used

@@ -64,11 +64,9 @@ bool TScanServer::Start(int port)
         if (!server->bind_to_port("0.0.0.0", port))
             throw std::runtime_error("bind");
         FHttpServer = std::move(server);
+        // The port is bound and listening: phones that connect before the loop
+        // runs wait in the backlog, so the start does not wait for the loop.
         FListenThread = std::thread([server = FHttpServer.get()] { server->listen_after_bind(); });
-        // The library's stop() does nothing until the listening loop runs, so a
-        // stop right after the start would leave the loop waiting for ever.
-        for (int waited = 0; !FHttpServer->is_running() && waited < 5000; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         FActiv = true;
         return true;
     } catch (...) {
@@ -85,6 +83,10 @@ void TScanServer::Stop()
 {
     if (!FHttpServer)
         return;
+    // The library's stop() does nothing until the listening loop runs, so a
+    // stop right after the start would leave the loop waiting for ever.
+    for (int waited = 0; !FHttpServer->is_running() && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     FHttpServer->stop();
     if (FListenThread.joinable())
         FListenThread.join(); // the library joins its workers before listening returns

@@ -7,20 +7,17 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <memory>
+
 namespace
 {
 
 class TSystemCamera : public ICameraSource
 {
 public:
-    explicit TSystemCamera(QObject* parent) : ICameraSource(parent)
-    {
-        FSession.setVideoSink(&FSink);
-        // The sink may report from a thread of the media back end; the
-        // queued connection brings each frame to this object's thread.
-        connect(&FSink, &QVideoSink::videoFrameChanged, this, &TSystemCamera::frameChanged,
-                Qt::QueuedConnection);
-    }
+    // The capture session loads the media back end (plugins, threads), so it
+    // is made when a camera is first started, not with the window.
+    using ICameraSource::ICameraSource;
 
     ~TSystemCamera() override { Stop(); }
 
@@ -39,7 +36,7 @@ public:
             if (device.description() != deviceName)
                 continue;
             FCamera = std::make_unique<QCamera>(device);
-            FSession.setCamera(FCamera.get());
+            session().setCamera(FCamera.get());
             FCamera->start();
             if (FCamera->error() != QCamera::NoError) {
                 Stop();
@@ -55,19 +52,34 @@ public:
         if (!FCamera)
             return;
         FCamera->stop();
-        FSession.setCamera(nullptr);
+        FSession->setCamera(nullptr);
         FCamera.reset();
     }
 
 private:
+    QMediaCaptureSession& session()
+    {
+        if (!FSession) {
+            FSink = std::make_unique<QVideoSink>();
+            FSession = std::make_unique<QMediaCaptureSession>();
+            FSession->setVideoSink(FSink.get());
+            // The sink may report from a thread of the media back end; the
+            // queued connection brings each frame to this object's thread.
+            connect(FSink.get(), &QVideoSink::videoFrameChanged, this, &TSystemCamera::frameChanged,
+                    Qt::QueuedConnection);
+        }
+        return *FSession;
+    }
+
     void frameChanged(const QVideoFrame& frame)
     {
         if (FCamera && frame.isValid())
             emit frameArrived(frame.toImage());
     }
 
-    QMediaCaptureSession FSession;
-    QVideoSink FSink;
+    // Declared so that the camera goes before the session and the session before its sink.
+    std::unique_ptr<QVideoSink> FSink;
+    std::unique_ptr<QMediaCaptureSession> FSession;
     std::unique_ptr<QCamera> FCamera;
 };
 

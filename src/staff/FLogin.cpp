@@ -11,7 +11,7 @@
 #include "staff/EmployeeStatements.h"
 #include "staff/TypedText.h"
 
-TfrmLogin* frmLogin = nullptr;
+LazyForm<TfrmLogin> frmLogin;
 
 namespace
 {

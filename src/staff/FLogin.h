@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KeyedList.h"
+#include "core/LazyForm.h"
 #include "core/Messages.h"
 
 #include <QDialog>
@@ -47,4 +48,4 @@ private:
     KeyedList FLogPass;
 };
 
-extern TfrmLogin* frmLogin;
+extern LazyForm<TfrmLogin> frmLogin; // made when first used

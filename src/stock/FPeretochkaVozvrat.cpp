@@ -13,7 +13,7 @@
 
 #include <QShowEvent>
 
-TfrmPeretochkaVozvrat* frmPeretochkaVozvrat = nullptr;
+LazyForm<TfrmPeretochkaVozvrat> frmPeretochkaVozvrat;
 
 TfrmPeretochkaVozvrat::TfrmPeretochkaVozvrat(Tdm1& dm, TConfig& config, const TUser& user, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmPeretochkaVozvrat>()), FDm(dm), FConfig(config),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LazyForm.h"
 #include "core/Messages.h"
 #include "stock/StockMovements.h"
 
@@ -50,4 +51,4 @@ private:
     TMsg FMsg;
 };
 
-extern TfrmPeretochkaVozvrat* frmPeretochkaVozvrat;
+extern LazyForm<TfrmPeretochkaVozvrat> frmPeretochkaVozvrat; // made when first used

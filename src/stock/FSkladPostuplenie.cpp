@@ -15,7 +15,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-TfrmSkladPostuplenie* frmSkladPostuplenie = nullptr;
+LazyForm<TfrmSkladPostuplenie> frmSkladPostuplenie;
 
 namespace
 {

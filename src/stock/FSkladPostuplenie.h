@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LazyForm.h"
 #include "core/Messages.h"
 
 #include <QDialog>
@@ -49,4 +50,4 @@ private:
     TMsg FMsg;
 };
 
-extern TfrmSkladPostuplenie* frmSkladPostuplenie;
+extern LazyForm<TfrmSkladPostuplenie> frmSkladPostuplenie; // made when first used

@@ -19,7 +19,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 
-TfrmSkladVidacha* frmSkladVidacha = nullptr;
+LazyForm<TfrmSkladVidacha> frmSkladVidacha;
 
 namespace
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LazyForm.h"
 #include "core/Messages.h"
 
 #include <QDialog>
@@ -56,4 +57,4 @@ private:
     TMsg FMsg;
 };
 
-extern TfrmSkladVidacha* frmSkladVidacha;
+extern LazyForm<TfrmSkladVidacha> frmSkladVidacha; // made when first used

@@ -13,7 +13,7 @@
 
 #include <QShowEvent>
 
-TfrmVidanoVozvrat* frmVidanoVozvrat = nullptr;
+LazyForm<TfrmVidanoVozvrat> frmVidanoVozvrat;
 
 TfrmVidanoVozvrat::TfrmVidanoVozvrat(Tdm1& dm, TConfig& config, const TUser& user, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmVidanoVozvrat>()), FDm(dm), FConfig(config), FUser(user),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LazyForm.h"
 #include "core/Messages.h"
 #include "stock/StockMovements.h"
 
@@ -53,4 +54,4 @@ private:
     TMsg FMsg;
 };
 
-extern TfrmVidanoVozvrat* frmVidanoVozvrat;
+extern LazyForm<TfrmVidanoVozvrat> frmVidanoVozvrat; // made when first used

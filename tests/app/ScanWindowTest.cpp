@@ -67,7 +67,11 @@ int freeScanPort()
 class FakeCameras : public ICameraSource
 {
 public:
-    QStringList DeviceNames() const override { return names; }
+    QStringList DeviceNames() const override
+    {
+        ++asked;
+        return names;
+    }
     bool Start(const QString& name) override
     {
         started = name;
@@ -77,6 +81,7 @@ public:
     void Feed(const QImage& frame) { emit frameArrived(frame); }
     QStringList names{QStringLiteral("Front"), QStringLiteral("USB Cam")};
     QString started;
+    mutable int asked = 0;
 };
 
 class FakeWaiter : public ICodeScanWaiter
@@ -290,6 +295,29 @@ TEST_F(ScanWindowTest, WebcamMenuStartSelectAndAutoOff)
     EXPECT_TRUE(camera->started.isEmpty());
     EXPECT_TRUE(panel->isHidden());
     EXPECT_TRUE(named<QToolButton>("btnSerchWebScan")->isHidden());
+}
+
+TEST_F(ScanWindowTest, TheCamerasAreAskedForWhenTheScanMenuIsFirstOpened)
+{
+    auto cameras = std::make_unique<FakeCameras>();
+    FakeCameras* camera = cameras.get();
+    scan().SetCameraForTests(std::move(cameras));
+    scan().InitWebScan();
+    scan().AfterLogin();
+    EXPECT_EQ(camera->asked, 0);
+    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("mniSerchWebCam0")), nullptr);
+
+    emit ui().mniSerchScan->aboutToShow();
+    EXPECT_EQ(camera->asked, 1);
+    EXPECT_NE(window->findChild<QAction*>(QStringLiteral("mniSerchWebCam1")), nullptr);
+    emit ui().mniSerchScan->aboutToShow();
+    EXPECT_EQ(camera->asked, 1);
+
+    // A new login asks again, so a camera plugged in meanwhile shows up.
+    camera->names << QStringLiteral("Third");
+    scan().AfterLogin();
+    emit ui().mniSerchScan->aboutToShow();
+    EXPECT_NE(window->findChild<QAction*>(QStringLiteral("mniSerchWebCam2")), nullptr);
 }
 
 TEST_F(ScanWindowTest, TheWindowClosesWhilePhonesKeepSending)

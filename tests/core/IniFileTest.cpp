@@ -3,6 +3,9 @@
 
 #include "core/IniFile.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 namespace
 {
 
@@ -61,6 +64,33 @@ TEST_F(IniFileTest, EveryChangeReachesTheFileAtOnceAndHandEditsAreSeen)
     EXPECT_EQ(readFile(QStringLiteral("config.ini")),
               QStringLiteral("; comment kept\r\n[WebScan]\r\nKeep=1\r\n"));
     EXPECT_EQ(first.readSection(QStringLiteral("WebScan")), QStringList{QStringLiteral("Keep")});
+}
+
+TEST_F(IniFileTest, WritingTheValueAKeyAlreadyHasLeavesTheFileAlone)
+{
+    writeFile(QStringLiteral("config.ini"), "; by hand\r\n[Settings]\r\nLanguage=1\r\n");
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    const auto backdate = [&] {
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    const auto modified = [&] { return QFileInfo(iniPath()).lastModified(); };
+    backdate();
+    IniFile ini(iniPath());
+    EXPECT_TRUE(ini.writeInteger(QStringLiteral("settings"), QStringLiteral("LANGUAGE"), 1));
+    EXPECT_EQ(modified(), old);
+
+    EXPECT_TRUE(ini.writeInteger(QStringLiteral("Settings"), QStringLiteral("Language"), 0));
+    EXPECT_NE(modified(), old);
+    EXPECT_EQ(readFile(QStringLiteral("config.ini")),
+              QStringLiteral("; by hand\r\n[Settings]\r\nLanguage=0\r\n"));
+
+    // A key that is missing, or present with an empty value, is still written.
+    backdate();
+    EXPECT_TRUE(ini.writeString(QStringLiteral("Settings"), QStringLiteral("Empty"), QString()));
+    EXPECT_NE(modified(), old);
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("Settings"), QStringLiteral("Empty")));
 }
 
 TEST_F(IniFileTest, FilesWithByteOrderMarksAreRead)

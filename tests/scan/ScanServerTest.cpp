@@ -211,6 +211,22 @@ TEST_F(ScanServerTest, ATakenPortFailsWithItsReport)
     EXPECT_EQ(Get(port, "/who_server").status, 200);
 }
 
+// The start does not wait for the listening loop: a stop at once still ends
+// it, and the port is free again for the next start.
+TEST_F(ScanServerTest, AStopRightAfterTheStartEndsTheServerAndFreesThePort)
+{
+    server.reset();
+    for (int round = 0; round < 20; ++round) {
+        TScanServer quick(lookup);
+        ASSERT_TRUE(quick.Start(port)) << round;
+        if (round % 2)
+            quick.Stop();
+    }
+    server = std::make_unique<TScanServer>(lookup);
+    ASSERT_TRUE(server->Start(port));
+    EXPECT_EQ(Get(port, "/who_server").status, 200);
+}
+
 TEST_F(ScanServerTest, RequestsWhileTheServerIsFreedReachNoFreedObject)
 {
     for (int round = 0; round < 3; ++round) {

@@ -28,6 +28,7 @@ const QString kWebScan = QStringLiteral("WebScan");
 const QString kActiveWebCam = QStringLiteral("ActiveWebCam");
 const QString kWebCamItem = QStringLiteral("mniSerchWebCam");
 bool startSources = true;
+CameraMaker cameraMaker;
 } // namespace
 
 void SetScanSourcesAtStart(bool start)
@@ -38,6 +39,11 @@ void SetScanSourcesAtStart(bool start)
 bool ScanSourcesAtStart()
 {
     return startSources;
+}
+
+void SetCameraMaker(CameraMaker maker)
+{
+    cameraMaker = std::move(maker);
 }
 
 TScanCommands::TScanCommands(TfrmMain& window, Ui::TfrmMain& form, TFilterPanel& filter,
@@ -254,16 +260,10 @@ void TScanCommands::StopMobScanServer()
 
 // ---- webcam ----
 
-void TScanCommands::SetCameraForTests(std::unique_ptr<ICameraSource> camera)
-{
-    FreeWebScan();
-    FVideoImage = std::move(camera);
-}
-
 void TScanCommands::InitWebScan()
 {
     if (!FVideoImage)
-        FVideoImage = CreateSystemCamera();
+        FVideoImage = cameraMaker ? cameraMaker() : CreateSystemCamera();
     if (FPipeline)
         return;
     FPipeline = std::make_unique<TWebScanPipeline>(

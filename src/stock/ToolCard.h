@@ -23,9 +23,6 @@ public:
     TToolCard(TConfig& config, const QString& settingsSection, QWidget* parent = nullptr);
     ~TToolCard() override;
 
-    Ui::TToolCard* form() const { return ui.get(); }
-    QMenu* menu() const { return pmToolInfo; }
-
     // Applies the stored view (text by default), writing it back as a toggle does.
     void LoadView();
     bool TextView() const;

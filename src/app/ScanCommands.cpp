@@ -36,11 +36,6 @@ void SetScanSourcesAtStart(bool start)
     startSources = start;
 }
 
-bool ScanSourcesAtStart()
-{
-    return startSources;
-}
-
 void SetCameraMaker(CameraMaker maker)
 {
     cameraMaker = std::move(maker);

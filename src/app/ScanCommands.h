@@ -104,7 +104,6 @@ private:
 // Whether the main window starts its scan sources at start-up; window tests
 // that are not about scanning switch this off so they open no ports.
 void SetScanSourcesAtStart(bool start);
-bool ScanSourcesAtStart();
 
 // Makes the camera the main window's webcam scan opens; without one it
 // opens the system's cameras. Tests put fake cameras in place this way.

@@ -32,6 +32,8 @@ public:
     // Fills the card from the query's current row. Throws on a failed field
     // read, so the dialog reports it under its own identifier.
     void ShowToolCard(const TDbQuery* query);
+    // The same, a failed read reported under the dialog's identifier.
+    void ShowToolCardOrReport(const TDbQuery* query, const QString& errorId);
     void Clear();
 
 private:

@@ -1,4 +1,5 @@
 #include "CollectedWarnings.h"
+#include "LogInThroughDialog.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 
@@ -160,13 +161,7 @@ TEST_F(CataloguePagesTest, DoubleClickOpensThePageDialogEvenWithoutMenus)
         frmLogin = nullptr;
         frmSkladVidacha = nullptr;
     });
-    QTimer::singleShot(0, &login, [&login] {
-        const LoginBoxes boxes(login);
-        boxes.cbbLogin->setEditText(QStringLiteral("operator"));
-        boxes.edtPassword->setText(QStringLiteral("secret"));
-        login.btnEnterClick();
-    });
-    window->mniLoginClick();
+    LogInThroughDialog(*window, login, QStringLiteral("operator"), QStringLiteral("secret"));
     ASSERT_TRUE(CurrentUser->Valid());
     frmSkladVidacha = new TfrmSkladVidacha(*dm1, *Config, *CurrentUser, window.get());
     ASSERT_EQ(named<QTabWidget>("pgcTools")->currentWidget(), named<QWidget>("tsSklad"));

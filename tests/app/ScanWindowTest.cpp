@@ -1,4 +1,5 @@
 #include "../scan/ScanDevices.h"
+#include "LogInThroughDialog.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 
@@ -100,13 +101,7 @@ protected:
     }
     void logIn()
     {
-        QTimer::singleShot(0, login.get(), [this] {
-            const LoginBoxes boxes(*login);
-            boxes.cbbLogin->setEditText(QStringLiteral("admin"));
-            boxes.edtPassword->setText(QStringLiteral("admin"));
-            login->btnEnterClick();
-        });
-        window->mniLoginClick();
+        LogInThroughDialog(*window, *login, QStringLiteral("admin"), QStringLiteral("admin"));
         ASSERT_TRUE(CurrentUser->Valid());
     }
     QString articleOf(int toolId)

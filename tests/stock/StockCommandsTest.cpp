@@ -1,3 +1,4 @@
+#include "../app/LogInThroughDialog.h"
 #include "../app/MainWindowWidgets.h"
 #include "DialogBoxes.h"
 #include "Fixtures.h"
@@ -41,13 +42,7 @@ protected:
         frmVidanoVozvrat = new TfrmVidanoVozvrat(*dm1, *Config, *CurrentUser, window.get());
         frmSkladPostuplenie = new TfrmSkladPostuplenie(*dm1, *Config, window.get());
         frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(*dm1, *Config, *CurrentUser, window.get());
-        QTimer::singleShot(0, login.get(), [this] {
-            const LoginBoxes boxes(*login);
-            boxes.cbbLogin->setEditText(QStringLiteral("admin"));
-            boxes.edtPassword->setText(QStringLiteral("admin"));
-            login->btnEnterClick();
-        });
-        window->mniLoginClick();
+        LogInThroughDialog(*window, *login, QStringLiteral("admin"), QStringLiteral("admin"));
         ASSERT_TRUE(CurrentUser->Valid());
         window->show();
     }

@@ -44,14 +44,11 @@ public:
     void statBarMouseLeave();
     void SelectToolsByFilter();
 
-    TCataloguePages* cataloguePages() const { return FPages; }
     // The employee's issued tools on the issued page (a refused delete's offer).
     void ShowIssuedToolsOf(int userId);
     // Makes a catalogue page active and refreshes as a tab change does.
     void ShowCataloguePage(int page);
 
-    // Scanning: the serial scanner, the phone server, the webcam.
-    TScanCommands* scanCommands() const { return FScan; }
     // The code dialog hands itself over while it exists (null when gone).
     void SetCodeScanWaiter(ICodeScanWaiter* waiter);
     // Switches the main window's camera off (before the code dialog opens).

@@ -28,6 +28,7 @@ const QString kWebScan = QStringLiteral("WebScan");
 const QString kActiveWebCam = QStringLiteral("ActiveWebCam");
 const QString kWebCamItem = QStringLiteral("mniSerchWebCam");
 bool startSources = true;
+CameraMaker cameraMaker;
 } // namespace
 
 void SetScanSourcesAtStart(bool start)
@@ -35,9 +36,9 @@ void SetScanSourcesAtStart(bool start)
     startSources = start;
 }
 
-bool ScanSourcesAtStart()
+void SetCameraMaker(CameraMaker maker)
 {
-    return startSources;
+    cameraMaker = std::move(maker);
 }
 
 TScanCommands::TScanCommands(TfrmMain& window, Ui::TfrmMain& form, TFilterPanel& filter,
@@ -263,16 +264,10 @@ void TScanCommands::StopMobScanServer()
 
 // ---- webcam ----
 
-void TScanCommands::SetCameraForTests(std::unique_ptr<ICameraSource> camera)
-{
-    FreeWebScan();
-    FVideoImage = std::move(camera);
-}
-
 void TScanCommands::InitWebScan()
 {
     if (!FVideoImage)
-        FVideoImage = CreateSystemCamera();
+        FVideoImage = cameraMaker ? cameraMaker() : CreateSystemCamera();
     if (FPipeline)
         return;
     FPipeline = std::make_unique<TWebScanPipeline>(

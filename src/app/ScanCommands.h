@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QWidgetList>
 
+#include <functional>
 #include <memory>
 
 class ICameraSource;
@@ -72,11 +73,6 @@ public:
     void btnSerchWebScanClick();
     void mniSerchWebScanClick();
 
-    TScanServer* mobScanServer() const { return FMobScanServer.get(); }
-    TSerialScanner* comPort() const { return FComPort.get(); }
-    // Tests put a fake camera in place before InitWebScan.
-    void SetCameraForTests(std::unique_ptr<ICameraSource> camera);
-
 private:
     QString ToolInfoByCode(const QString& text) override;
     QString LocalIP() override;
@@ -111,4 +107,8 @@ private:
 // Whether the main window starts its scan sources at start-up; window tests
 // that are not about scanning switch this off so they open no ports.
 void SetScanSourcesAtStart(bool start);
-bool ScanSourcesAtStart();
+
+// Makes the camera the main window's webcam scan opens; without one it
+// opens the system's cameras. Tests put fake cameras in place this way.
+using CameraMaker = std::function<std::unique_ptr<ICameraSource>()>;
+void SetCameraMaker(CameraMaker maker);

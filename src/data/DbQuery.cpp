@@ -253,14 +253,15 @@ void TDbQuery::run(bool expectRows)
         if (!m_statement)
             throw DbError(QStringLiteral("The statement is empty."));
         m_connection->registerStatement(this);
-        m_preparedNames = m_translated.parameterNames;
         m_preparedSql = sqlToRun;
         m_preparedFor = m_connection->openCount();
     }
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
-    for (int i = 0; i < m_preparedNames.size(); ++i)
-        bindValue(m_statement, i + 1, parameterValue(m_preparedNames[i]));
+    // Bound by the names of this text: another text with other parameter
+    // names can translate to the same prepared statement.
+    for (int i = 0; i < m_translated.parameterNames.size(); ++i)
+        bindValue(m_statement, i + 1, parameterValue(m_translated.parameterNames[i]));
     const int columns = sqlite3_column_count(m_statement);
     int step = sqlite3_step(m_statement);
     if (!expectRows || columns == 0) {

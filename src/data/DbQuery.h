@@ -106,8 +106,7 @@ private:
     PositionalSql m_translated; // m_sql in SQLite's dialect, parameters by position
     QString m_translatedFrom;
     sqlite3_stmt* m_statement = nullptr;
-    QString m_preparedSql; // the text actually prepared
-    QStringList m_preparedNames;
+    QString m_preparedSql;     // the text actually prepared
     int m_preparedFor = -1;    // the connection's open count it was prepared on
     PgStatement m_pgStatement; // m_sql in the server's dialect
     QString m_pgTranslatedFrom;

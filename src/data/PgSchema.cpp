@@ -52,15 +52,6 @@ QString columnDefinition(const StoreTable& table, const StoreColumn& column)
     return definition;
 }
 
-QString createTable(const StoreTable& table)
-{
-    QStringList columns;
-    for (const StoreColumn& column : table.columns)
-        columns << columnDefinition(table, column);
-    return QStringLiteral("CREATE TABLE ") + table.name + QStringLiteral(" (\n    ") +
-           columns.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)");
-}
-
 // The program's statements sort NULLs where the file does (first going up,
 // last going down); an index keeps NULLs at the other end unless told, and
 // the server would then sort instead of reading the index in order.
@@ -86,7 +77,7 @@ QStringList PgSchemaTableStatements()
 {
     QStringList statements = PgTextSetupStatements();
     for (const StoreTable& table : StoreTables())
-        statements << createTable(table);
+        statements << CreateTableStatement(table, columnDefinition);
     for (const QString& index : StoreIndexStatements())
         statements << withFileNullOrder(index);
     return statements + PgTextIndexStatements();

@@ -41,22 +41,13 @@ QString columnDefinition(const StoreTable& table, const StoreColumn& column)
     return definition;
 }
 
-QString createTable(const StoreTable& table)
-{
-    QStringList columns;
-    for (const StoreColumn& column : table.columns)
-        columns << columnDefinition(table, column);
-    return QStringLiteral("CREATE TABLE ") + table.name + QStringLiteral(" (\n    ") +
-           columns.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)");
-}
-
 } // namespace
 
 QStringList SchemaTableStatements()
 {
     QStringList statements;
     for (const StoreTable& table : StoreTables())
-        statements << createTable(table);
+        statements << CreateTableStatement(table, columnDefinition);
     return statements + StoreIndexStatements();
 }
 

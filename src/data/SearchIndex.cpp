@@ -1,6 +1,7 @@
 #include "data/SearchIndex.h"
 
 #include "data/DbError.h"
+#include "data/SqliteExec.h"
 #include "data/StockOrderIndex.h"
 #include "data/SubstringSearch.h"
 
@@ -40,16 +41,6 @@ qint64 scalar(sqlite3* db, const QString& sql)
     if (step != SQLITE_ROW && step != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
     return value;
-}
-
-void exec(sqlite3* db, const QString& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
-        sqlite3_free(error);
-        throw DbError(text);
-    }
 }
 
 bool hasTable(sqlite3* db, const QString& name)
@@ -292,12 +283,12 @@ FoldGaps findFoldGaps()
         return ProgramFoldsIntoBasicLetters();
     }
     try {
-        exec(memory, u"CREATE VIRTUAL TABLE t USING fts5(a, tokenize='trigram')"_s);
+        ExecSqlite(memory, u"CREATE VIRTUAL TABLE t USING fts5(a, tokenize='trigram')"_s);
         const FoldGaps folds = ProgramFoldsIntoBasicLetters();
         for (auto it = folds.cbegin(); it != folds.cend(); ++it)
             for (QChar other : it.value()) {
-                exec(memory, u"DELETE FROM t"_s);
-                exec(memory, u"INSERT INTO t VALUES ('"_s + other + u"zz')"_s);
+                ExecSqlite(memory, u"DELETE FROM t"_s);
+                ExecSqlite(memory, u"INSERT INTO t VALUES ('"_s + other + u"zz')"_s);
                 const QString letter = it.key() == u'\'' ? u"''"_s : QString(it.key());
                 if (scalar(memory, u"SELECT count(*) FROM t WHERE t MATCH '\""_s + letter + u"zz\"'"_s) == 0)
                     gaps[it.key()] += other;
@@ -358,10 +349,10 @@ void buildSearchIndex(sqlite3* db)
 {
     // Triggers left without their table would fail every write; they are made anew.
     for (const char* trigger : {"insert", "delete", "update"})
-        exec(db, u"DROP TRIGGER IF EXISTS "_s + kSearchTable + u'_' + QLatin1String(trigger));
-    exec(db, u"DROP TABLE IF EXISTS "_s + kSearchTable);
+        ExecSqlite(db, u"DROP TRIGGER IF EXISTS "_s + kSearchTable + u'_' + QLatin1String(trigger));
+    ExecSqlite(db, u"DROP TABLE IF EXISTS "_s + kSearchTable);
     for (const QString& statement : SearchIndexStatements())
-        exec(db, statement);
+        ExecSqlite(db, statement);
     const qint64 total = scalar(db, u"SELECT count(*) FROM tools_sklad"_s);
     qint64 done = 0;
     qint64 lastId = std::numeric_limits<qint64>::min();
@@ -371,8 +362,8 @@ void buildSearchIndex(sqlite3* db)
             scalar(db, u"SELECT max(ToolId) FROM (SELECT ToolId FROM tools_sklad WHERE ToolId > "_s +
                            QString::number(lastId) + u" ORDER BY ToolId LIMIT "_s +
                            QString::number(kBatchRows) + u')');
-        exec(db, FillSearchIndexStatement() + u" WHERE ToolId > "_s + QString::number(lastId) +
-                     u" AND ToolId <= "_s + QString::number(batchEnd));
+        ExecSqlite(db, FillSearchIndexStatement() + u" WHERE ToolId > "_s + QString::number(lastId) +
+                           u" AND ToolId <= "_s + QString::number(batchEnd));
         if (batchEnd <= lastId)
             break;
         done = scalar(db, u"SELECT count(*) FROM tools_sklad WHERE ToolId <= "_s + QString::number(batchEnd));
@@ -393,13 +384,13 @@ void EnsureSearchIndex(sqlite3* db)
     // A file that holds no store (an empty one, say) is left as it is.
     if (sqlite3_db_readonly(db, "main") != 0 || !hasTable(db, u"tools_sklad"_s) || upToDate(db))
         return;
-    exec(db, u"BEGIN IMMEDIATE"_s);
+    ExecSqlite(db, u"BEGIN IMMEDIATE"_s);
     try {
         if (!HasCurrentStockOrderIndex(db))
             RebuildStockOrderIndex(db);
         if (!hasPaddedSearchIndex(db)) // another program may have been quicker
             buildSearchIndex(db);
-        exec(db, u"COMMIT"_s);
+        ExecSqlite(db, u"COMMIT"_s);
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

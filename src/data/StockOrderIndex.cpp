@@ -1,6 +1,6 @@
 #include "data/StockOrderIndex.h"
 
-#include "data/DbError.h"
+#include "data/SqliteExec.h"
 
 #include <sqlite3.h>
 
@@ -10,16 +10,6 @@ namespace
 {
 
 const QString kIndexName = u"idx_tools_sklad_StockOrder"_s;
-
-void exec(sqlite3* db, const QString& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
-        sqlite3_free(error);
-        throw DbError(text);
-    }
-}
 
 } // namespace
 
@@ -47,6 +37,6 @@ bool HasCurrentStockOrderIndex(sqlite3* db)
 
 void RebuildStockOrderIndex(sqlite3* db)
 {
-    exec(db, u"DROP INDEX IF EXISTS "_s + kIndexName);
-    exec(db, StockOrderIndexStatement());
+    ExecSqlite(db, u"DROP INDEX IF EXISTS "_s + kIndexName);
+    ExecSqlite(db, StockOrderIndexStatement());
 }

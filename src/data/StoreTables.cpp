@@ -148,6 +148,15 @@ const std::vector<StoreTable>& StoreTables()
     return tables;
 }
 
+QString CreateTableStatement(const StoreTable& table, ColumnDefinition definition)
+{
+    QStringList columns;
+    for (const StoreColumn& column : table.columns)
+        columns << definition(table, column);
+    return QStringLiteral("CREATE TABLE ") + table.name + QStringLiteral(" (\n    ") +
+           columns.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)");
+}
+
 QStringList StoreIndexStatements()
 {
     return {

@@ -45,6 +45,10 @@ struct StoreTable {
 // The eight tables in the order they are created and copied.
 const std::vector<StoreTable>& StoreTables();
 
+// The table's CREATE TABLE, each column written by the engine's definition.
+using ColumnDefinition = QString (*)(const StoreTable& table, const StoreColumn& column);
+QString CreateTableStatement(const StoreTable& table, ColumnDefinition definition);
+
 // The indexes of a store, the same on both engines.
 QStringList StoreIndexStatements();
 

@@ -33,7 +33,6 @@ public:
                QWidget* parent = nullptr);
     ~TfrmQRCode() override;
 
-    Ui::TfrmQRCode* form() const { return ui.get(); }
     QMenu* webCamMenu() const { return pmWebCam; }
     const QImage& qrCodeBitmap() const { return FQRCodeBitmap; }
     int toolId() const { return FToolId; }

@@ -46,12 +46,8 @@ void TfrmPeretochkaVozvrat::FormShow()
                            ui->edtKolvoPeretochka, ui->edtKolvo, ui->edtKolvoVernut})
         box->clear();
     FCard->Clear();
-    if (!HasCurrentRow(regrinding)) {
-        FMsg = FormInitializationError();
-        LogError(QStringLiteral("{51D6D937-B4EA-436F-B82B-BCF3AF7900D0}"), true, LangText(FConfig, FMsg));
-        PostClose(this);
+    if (!RowToActOn(this, regrinding, FConfig, QStringLiteral("{51D6D937-B4EA-436F-B82B-BCF3AF7900D0}")))
         return;
-    }
     FCard->LoadView();
     ui->rbVernut->setChecked(true);
     rbVernutClick();
@@ -70,11 +66,7 @@ void TfrmPeretochkaVozvrat::FormShow()
         LogError(QStringLiteral("{7B79E530-C8C5-441C-8ED4-BBFB499CF2A6}"), true);
         return;
     }
-    try {
-        FCard->ShowToolCard(&regrinding);
-    } catch (...) {
-        LogError(QStringLiteral("{3F994A26-C5E8-4BB8-947C-B0F8D96D5505}"), true);
-    }
+    FCard->ShowToolCardOrReport(&regrinding, QStringLiteral("{3F994A26-C5E8-4BB8-947C-B0F8D96D5505}"));
 }
 
 void TfrmPeretochkaVozvrat::applyTarget(RegrindingTarget target)

@@ -27,9 +27,6 @@ public:
     TfrmPeretochkaVozvrat(Tdm1& dm, TConfig& config, const TUser& user, QWidget* parent = nullptr);
     ~TfrmPeretochkaVozvrat() override;
 
-    Ui::TfrmPeretochkaVozvrat* form() const { return ui.get(); }
-    TToolCard* toolCard() const { return FCard; }
-
     void rbVernutClick();
     void rbSpisatClick();
     void btnVernutClick();

@@ -64,14 +64,9 @@ void TfrmSkladPostuplenie::showEvent(QShowEvent* event)
 void TfrmSkladPostuplenie::FormShow()
 {
     TDbQuery& stock = FDm.fdqSkladByFilter;
-    if (!HasCurrentRow(stock)) {
-        FMsg = FormInitializationError();
-        LogError(QStringLiteral("{7E99A96D-6725-40C7-A8FD-DE646807A882}"), true, LangText(FConfig, FMsg));
-        FToolId = 0;
-        PostClose(this);
-        return;
-    }
     FToolId = 0;
+    if (!RowToActOn(this, stock, FConfig, QStringLiteral("{7E99A96D-6725-40C7-A8FD-DE646807A882}")))
+        return;
     ui->edtArticle->clear();
     ui->cbbLevels->setCurrentIndex(-1);
     ui->cbbLevels->setEditText(QString());

@@ -25,7 +25,6 @@ public:
     TfrmSkladPostuplenie(Tdm1& dm, TConfig& config, QWidget* parent = nullptr);
     ~TfrmSkladPostuplenie() override;
 
-    Ui::TfrmSkladPostuplenie* form() const { return ui.get(); }
     int ToolId() const { return FToolId; }
 
     void chkSetValueClick();

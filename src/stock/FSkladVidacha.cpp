@@ -95,12 +95,8 @@ void TfrmSkladVidacha::FormShow()
     // below can leave "Выдать" acting on it.
     clearTool();
     TDbQuery& stock = FDm.fdqSkladByFilter;
-    if (!HasCurrentRow(stock)) {
-        FMsg = FormInitializationError();
-        LogError(QStringLiteral("{F883535C-0755-4ACB-B113-EE49D9F6C490}"), true, LangText(FConfig, FMsg));
-        PostClose(this);
+    if (!RowToActOn(this, stock, FConfig, QStringLiteral("{F883535C-0755-4ACB-B113-EE49D9F6C490}")))
         return;
-    }
     FCard->LoadView();
     ClearControl(ui->cbbOperator, false);
     if (!LoadEmployees())
@@ -119,11 +115,7 @@ void TfrmSkladVidacha::FormShow()
         LogError(QStringLiteral("{B1655B83-2FC4-4676-8600-00A73603569E}"), true);
         return;
     }
-    try {
-        FCard->ShowToolCard(&stock);
-    } catch (...) {
-        LogError(QStringLiteral("{A7C1B485-FE5F-4D6F-890D-113127DBE0E7}"), true);
-    }
+    FCard->ShowToolCardOrReport(&stock, QStringLiteral("{A7C1B485-FE5F-4D6F-890D-113127DBE0E7}"));
 }
 
 // Rebuilds the employee lists when the number of employees changed.

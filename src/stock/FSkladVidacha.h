@@ -29,8 +29,6 @@ public:
     TfrmSkladVidacha(Tdm1& dm, TConfig& config, const TUser& user, QWidget* parent = nullptr);
     ~TfrmSkladVidacha() override;
 
-    Ui::TfrmSkladVidacha* form() const { return ui.get(); }
-    TToolCard* toolCard() const { return FCard; }
     int ToolId() const { return FToolId; }
 
     void btnVidatClick();

@@ -50,12 +50,8 @@ void TfrmVidanoVozvrat::FormShow()
                            ui->edtKolvo, ui->edtKolvoVernut, ui->edtKolvoNew, ui->edtKolvoNewVernut})
         box->clear();
     FCard->Clear();
-    if (!HasCurrentRow(issued)) {
-        FMsg = FormInitializationError();
-        LogError(QStringLiteral("{8AFE31C9-273D-4463-B18B-06BEB7CF2BDF}"), true, LangText(FConfig, FMsg));
-        PostClose(this);
+    if (!RowToActOn(this, issued, FConfig, QStringLiteral("{8AFE31C9-273D-4463-B18B-06BEB7CF2BDF}")))
         return;
-    }
     FCard->LoadView();
     ui->rbVernut->setChecked(true);
     rbVernutClick();
@@ -76,11 +72,7 @@ void TfrmVidanoVozvrat::FormShow()
         LogError(QStringLiteral("{C362DA1F-9A45-4313-B690-28897C109868}"), true);
         return;
     }
-    try {
-        FCard->ShowToolCard(&issued);
-    } catch (...) {
-        LogError(QStringLiteral("{3F994A26-C5E8-4BB8-947C-B0F8D96D5505}"), true);
-    }
+    FCard->ShowToolCardOrReport(&issued, QStringLiteral("{3F994A26-C5E8-4BB8-947C-B0F8D96D5505}"));
 }
 
 void TfrmVidanoVozvrat::applyTarget(ReturnTarget target)

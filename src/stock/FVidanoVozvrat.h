@@ -27,9 +27,6 @@ public:
     TfrmVidanoVozvrat(Tdm1& dm, TConfig& config, const TUser& user, QWidget* parent = nullptr);
     ~TfrmVidanoVozvrat() override;
 
-    Ui::TfrmVidanoVozvrat* form() const { return ui.get(); }
-    TToolCard* toolCard() const { return FCard; }
-
     void rbVernutClick();
     void rbVPeretochkuClick();
     void rbSpisatClick();

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ListFiles.h"
+#include "core/LogError.h"
 #include "core/TConfig.h"
 #include "data/DbQuery.h"
 #include "stock/MovementChecks.h"
@@ -16,6 +17,18 @@
 bool HasCurrentRow(const TDbQuery& query)
 {
     return query.active() && !query.isEmpty() && query.recNo() >= 0;
+}
+
+bool RowToActOn(QDialog* dialog, const TDbQuery& query, const TConfig& config, const QString& errorId)
+{
+    if (HasCurrentRow(query))
+        return true;
+    const TMsg message{QStringLiteral("Ошибка инициализации формы."),
+                       QStringLiteral("Form initialization error.")};
+    LogError(errorId, true, LangText(config, message));
+    // Closed once shown: closing from inside the showing would be undone by it.
+    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    return false;
 }
 
 void SetupQuantityBox(QLineEdit* box)
@@ -34,16 +47,6 @@ int ShownQuantity(const QLineEdit* box)
 QString LangText(const TConfig& config, const TMsg& message)
 {
     return message[config.Lang() == 1 ? 1 : 0];
-}
-
-void PostClose(QDialog* dialog)
-{
-    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-}
-
-TMsg FormInitializationError()
-{
-    return {QStringLiteral("Ошибка инициализации формы."), QStringLiteral("Form initialization error.")};
 }
 
 TMsg OperationFailed(const QString& error, bool lineBreak)

@@ -18,6 +18,10 @@ struct MovementResult;
 
 // A page query that has a row to act on.
 bool HasCurrentRow(const TDbQuery& query);
+// The same for a dialog being shown: without a row it reports the form's
+// initialisation error under the dialog's own identifier and closes the
+// dialog as soon as it has been shown.
+bool RowToActOn(QDialog* dialog, const TDbQuery& query, const TConfig& config, const QString& errorId);
 
 // A quantity input: at most 3 digits; a paste that is not digits is refused.
 void SetupQuantityBox(QLineEdit* box);
@@ -27,10 +31,6 @@ int ShownQuantity(const QLineEdit* box);
 // The entry of the configured language.
 QString LangText(const TConfig& config, const TMsg& message);
 
-// Closes the dialog as soon as it has been shown.
-void PostClose(QDialog* dialog);
-
-TMsg FormInitializationError();
 // The failure of a movement's statements, with the engine's message after
 // the text (on a new line when asked).
 TMsg OperationFailed(const QString& error, bool lineBreak);

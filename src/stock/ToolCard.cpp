@@ -3,6 +3,7 @@
 #include "ui_ToolCard.h"
 
 #include "catalogue/InfoViews.h"
+#include "core/LogError.h"
 #include "core/TConfig.h"
 #include "data/DbQuery.h"
 #include "data/FieldLists.h"
@@ -83,6 +84,15 @@ void TToolCard::Clear()
     ui->edtMesto3Info->clear();
     ui->mmoToolInfo->clear();
     ui->lstToolInfo->clear();
+}
+
+void TToolCard::ShowToolCardOrReport(const TDbQuery* query, const QString& errorId)
+{
+    try {
+        ShowToolCard(query);
+    } catch (...) {
+        LogError(errorId, true);
+    }
 }
 
 void TToolCard::ShowToolCard(const TDbQuery* query)

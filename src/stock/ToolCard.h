@@ -23,9 +23,6 @@ public:
     TToolCard(TConfig& config, const QString& settingsSection, QWidget* parent = nullptr);
     ~TToolCard() override;
 
-    Ui::TToolCard* form() const { return ui.get(); }
-    QMenu* menu() const { return pmToolInfo; }
-
     // Applies the stored view (text by default), writing it back as a toggle does.
     void LoadView();
     bool TextView() const;
@@ -35,6 +32,8 @@ public:
     // Fills the card from the query's current row. Throws on a failed field
     // read, so the dialog reports it under its own identifier.
     void ShowToolCard(const TDbQuery* query);
+    // The same, a failed read reported under the dialog's identifier.
+    void ShowToolCardOrReport(const TDbQuery* query, const QString& errorId);
     void Clear();
 
 private:

@@ -1,14 +1,16 @@
 #include "CollectedWarnings.h"
+#include "LogInThroughDialog.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 
-#include "catalogue/CataloguePages.h"
 #include "catalogue/DbGridModel.h"
 #include "catalogue/FilterPanel.h"
 #include "catalogue/GridColumns.h"
 #include "catalogue/ToolInfo.h"
 #include "catalogue/ToolInfoPanel.h"
 #include "data/ToolTypes.h"
+#include "staff/FLogin.h"
+#include "stock/FSkladVidacha.h"
 #include "ui_ToolInfoPanel.h"
 
 #include <QAbstractItemModelTester>
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -33,8 +36,9 @@ protected:
         named<QWidget>("pnlMain")->show();
         window->show();
     }
-    TCataloguePages* pages() { return window->cataloguePages(); }
-    DbGridModel* model() { return pages()->model(); }
+    DbGridModel* model() { return ui().gridModel(); }
+    // The stock page shown afresh, as when the user comes back to it.
+    void showStockPage() { window->ShowCataloguePage(int(CatalogPage::Sklad)); }
     QStringList visibleTitles()
     {
         QStringList titles;
@@ -57,7 +61,7 @@ TEST_F(CataloguePagesTest, ColumnsFollowTheFieldListAndMissingFieldsLeaveGaps)
 {
     const CollectedWarnings warnings;
     QAbstractItemModelTester tester(model(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    pages()->pgcToolsChange();
+    showStockPage();
     model()->cycleSort(model()->columnOf(QStringLiteral("Article")));
     SetupGridColumns(named<QTableView>("dbgrdhTools"), model(),
                      QStringLiteral("Kolvo=Всего,NoSuchField=Нет,Article=Артикул,D=Диаметр"));
@@ -75,7 +79,7 @@ TEST_F(CataloguePagesTest, ColumnsFollowTheFieldListAndMissingFieldsLeaveGaps)
 
 TEST_F(CataloguePagesTest, TitleClicksCycleTheSortAndANewQueryClearsIt)
 {
-    pages()->pgcToolsChange();
+    showStockPage();
     ASSERT_GT(model()->rowCount(), 10);
     const int article = model()->columnOf(QStringLiteral("Article"));
     auto firstArticle = [&] { return model()->index(0, article).data().toString(); };
@@ -136,9 +140,9 @@ TEST_F(CataloguePagesTest, FindPutsTheArticleOnTheTargetPage)
     exec(QStringLiteral(
         "UPDATE tools_sklad SET Article='12-345' WHERE ToolId=(SELECT ToolId FROM tools_vidano LIMIT 1)"));
     filter()->SetArticle(QStringLiteral("12-345"));
-    pages()->pgcToolsChange();
+    showStockPage();
     ASSERT_EQ(model()->rowCount(), 1);
-    pages()->FindOn(CatalogPage::Vidano);
+    named<QAction>("mniSkladFindVCehu")->trigger();
     EXPECT_EQ(named<QTabWidget>("pgcTools")->currentWidget(), named<QWidget>("tsVidano"));
     EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), QStringLiteral("12-345"));
     ASSERT_GT(model()->rowCount(), 0);
@@ -148,16 +152,32 @@ TEST_F(CataloguePagesTest, FindPutsTheArticleOnTheTargetPage)
 
 TEST_F(CataloguePagesTest, DoubleClickOpensThePageDialogEvenWithoutMenus)
 {
-    int opened = 0;
-    pages()->SetDoubleClickAction(CatalogPage::Sklad, [&] { ++opened; });
-    pages()->SetMenusAllowed(false);
-    pages()->pgcToolsChange();
+    exec(QStringLiteral("INSERT INTO sotrudniki (UFIO, ULogin, UPasswordMD5, UStatusId, UShow) VALUES "
+                        "('Оператор', 'operator', '%1', 0, TRUE)")
+             .arg(PasswordDigest(QStringLiteral("secret"))));
+    TfrmLogin login(*dm1, *Config, *CurrentUser, window.get());
+    frmLogin = &login;
+    const auto forgetDialogs = qScopeGuard([] {
+        frmLogin = nullptr;
+        frmSkladVidacha = nullptr;
+    });
+    LogInThroughDialog(*window, login, QStringLiteral("operator"), QStringLiteral("secret"));
+    ASSERT_TRUE(CurrentUser->Valid());
+    frmSkladVidacha = new TfrmSkladVidacha(*dm1, *Config, *CurrentUser, window.get());
+    ASSERT_EQ(named<QTabWidget>("pgcTools")->currentWidget(), named<QWidget>("tsSklad"));
+
+    qint64 opened = 0;
+    QTimer::singleShot(0, frmSkladVidacha, [&opened] {
+        if (frmSkladVidacha->isVisible())
+            opened = frmSkladVidacha->ToolId();
+        frmSkladVidacha->reject();
+    });
     const QRect cell = named<QTableView>("dbgrdhTools")
                            ->visualRect(model()->index(1, model()->columnOf(QStringLiteral("Article"))));
     QTest::mousePress(named<QTableView>("dbgrdhTools")->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(named<QTableView>("dbgrdhTools")->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(opened, 1);
     EXPECT_EQ(dm1->fdqSkladByFilter.recNo(), model()->recordAt(1));
+    EXPECT_EQ(opened, dm1->fdqSkladByFilter.asInteger(QStringLiteral("ToolId")));
 }
 
 TEST_F(CataloguePagesTest, InformationLinesPutMovementFieldsFirstAndSkipNulls)

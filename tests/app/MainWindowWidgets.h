@@ -2,6 +2,8 @@
 
 #include "FoundWidgets.h"
 
+#include "catalogue/DbGridModel.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,6 +50,9 @@ struct MainWindowWidgets {
           tsZakupka(FoundChild<QWidget>(window, "tsZakupka"))
     {
     }
+
+    // The catalogue grid's rows and columns, as the user sees them.
+    DbGridModel* gridModel() const { return qobject_cast<DbGridModel*>(dbgrdhTools->model()); }
 
     QTableView* dbgrdhTools;
     QMenuBar* mm;

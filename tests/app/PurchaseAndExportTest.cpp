@@ -32,7 +32,7 @@ protected:
         named<QWidget>("pnlMain")->show();
         window->show();
     }
-    DbGridModel* model() { return window->cataloguePages()->model(); }
+    DbGridModel* model() { return ui().gridModel(); }
     void exec(const QString& sql)
     {
         dm1->fdc1.setSql(sql);
@@ -143,7 +143,7 @@ TEST_F(PurchaseAndExportTest, ExportProposesTheDatedPageNameAndTheSevenFormats)
 TEST_F(PurchaseAndExportTest, ExportWritesTheGridAsShownInTheChosenFormat)
 {
     open();
-    window->cataloguePages()->pgcToolsChange(); // the stock page is already the current one
+    window->ShowCataloguePage(int(CatalogPage::Sklad)); // already the current page: its query runs again
     ASSERT_GT(model()->rowCount(), 0);
     const QString base = path(QStringLiteral("склад"));
     dialogs.files = {base};

@@ -1,3 +1,4 @@
+#include "LogInThroughDialog.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 
@@ -78,13 +79,7 @@ TEST_P(RightsTest, FollowTheLoginAndStatus)
     }
     const QString password =
         name == QLatin1String("admin") ? QStringLiteral("admin") : QStringLiteral("secret");
-    QTimer::singleShot(0, login.get(), [&] {
-        const LoginBoxes boxes(*login);
-        boxes.cbbLogin->setEditText(name);
-        boxes.edtPassword->setText(password);
-        login->btnEnterClick();
-    });
-    window->mniLoginClick();
+    LogInThroughDialog(*window, *login, name, password);
     ASSERT_TRUE(CurrentUser->Valid());
 
     EXPECT_EQ(ui().mniSQLFileExecute->isVisible(), r.adminItems);

@@ -1,13 +1,10 @@
-#include "../scan/RawHttp.h"
+#include "../scan/ScanDevices.h"
+#include "LogInThroughDialog.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 
 #include "app/ScanCommands.h"
-#include "catalogue/CataloguePages.h"
-#include "catalogue/DbGridModel.h"
-#include "scan/MyMobScanServer.h"
 #include "scan/ScanSource.h"
-#include "scan/SerialScanner.h"
 #include "scan/WebScanPipeline.h"
 #include "staff/FLogin.h"
 #include "ui_FLogin.h"
@@ -16,53 +13,14 @@
 #include <ZXing/MultiFormatWriter.h>
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 
 #include <atomic>
 #include <thread>
 
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 namespace
 {
-
-void pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-template <typename Condition> bool pumpUntil(Condition condition, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
-
-// A free port inside the phone server's range.
-int freeScanPort()
-{
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const int port = 8000 + (::getpid() * 7 + attempt * 37) % 1000;
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(uint16_t(port));
-        const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-        ::close(fd);
-        if (free)
-            return port;
-    }
-    return 0;
-}
 
 class FakeCameras : public ICameraSource
 {
@@ -120,33 +78,22 @@ protected:
     {
         MainWindowTest::SetUp();
         createDatabase(300);
-        char name[256] = {};
-        termios raw{};
-        cfmakeraw(&raw);
-        ASSERT_EQ(::openpty(&master, &slave, name, &raw, nullptr), 0);
-        port = freeScanPort();
-        ASSERT_NE(port, 0);
+        ASSERT_TRUE(devices.open());
+        port = devices.port;
         QDir().mkpath(path(QStringLiteral("config")));
-        writeFile(
-            QStringLiteral("config/config.ini"),
-            QStringLiteral("[MobScan]\r\nPort=%1\r\n[ProScan]\r\nComPortDevice=%2\r\nComPortTimerMode=0\r\n")
-                .arg(port)
-                .arg(QString::fromLocal8Bit(name))
-                .toUtf8());
+        writeFile(QStringLiteral("config/config.ini"), devices.configIni());
+        SetCameraMaker([this] {
+            auto made = std::make_unique<FakeCameras>();
+            camera = made.get();
+            return made;
+        });
         createProgramObjects();
         SetScanSourcesAtStart(true);
         openWindow();
         SetScanSourcesAtStart(false);
         login = std::make_unique<TfrmLogin>(*dm1, *Config, *CurrentUser, window.get());
         frmLogin = login.get();
-        QTimer::singleShot(0, login.get(), [this] {
-            const LoginBoxes boxes(*login);
-            boxes.cbbLogin->setEditText(QStringLiteral("admin"));
-            boxes.edtPassword->setText(QStringLiteral("admin"));
-            login->btnEnterClick();
-        });
-        window->mniLoginClick();
-        ASSERT_TRUE(CurrentUser->Valid());
+        logIn();
         window->SetCodeScanWaiter(&waiter);
         article12 = articleOf(12);
     }
@@ -155,8 +102,12 @@ protected:
         frmLogin = nullptr;
         login.reset();
         MainWindowTest::TearDown(); // the window closes its sources
-        ::close(slave);
-        ::close(master);
+        SetCameraMaker(nullptr);
+    }
+    void logIn()
+    {
+        LogInThroughDialog(*window, *login, QStringLiteral("admin"), QStringLiteral("admin"));
+        ASSERT_TRUE(CurrentUser->Valid());
     }
     QString articleOf(int toolId)
     {
@@ -165,26 +116,22 @@ protected:
         dm1->fdq1.open();
         return dm1->fdq1.asString(QStringLiteral("Article"));
     }
-    TScanCommands& scan() { return *window->scanCommands(); }
     QString article() const { return named<QComboBox>("cbbArticle")->currentText(); }
     void mark() { named<QComboBox>("cbbArticle")->setEditText(QStringLiteral("MARK")); }
 
     std::unique_ptr<TfrmLogin> login;
     FakeWaiter waiter;
-    int master = -1;
-    int slave = -1;
+    ScanDevices devices;
+    FakeCameras* camera = nullptr; // the window's, made when its sources start
     int port = 0;
     QString article12;
 };
 
 TEST_F(ScanWindowTest, SourcesStartAfterTheConnectionAndReportWhereTheyListen)
 {
-    ASSERT_NE(scan().mobScanServer(), nullptr);
-    EXPECT_TRUE(scan().mobScanServer()->Activ());
-    EXPECT_EQ(scan().mobScanServer()->Port(), port);
-    EXPECT_TRUE(scan().comPort()->IsOpen());
-    EXPECT_FALSE(
-        ini().readString(QStringLiteral("ProScan"), QStringLiteral("ComPortActiv"), QString()).isEmpty());
+    EXPECT_EQ(Get(port, "/who_server").status, 200);
+    EXPECT_EQ(ini().readString(QStringLiteral("ProScan"), QStringLiteral("ComPortActiv"), QString()),
+              QString::fromLocal8Bit(devices.name)); // written only once the port is open
     EXPECT_EQ(ini().readInteger(QStringLiteral("MobScan"), QStringLiteral("Port"), 0), port);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -197,7 +144,7 @@ TEST_F(ScanWindowTest, APhoneScanAnswersAndSelectsTheToolWhenItsSwitchIsOn)
     EXPECT_EQ(answer.status, 200);
     EXPECT_TRUE(answer.body.startsWith('"')) << answer.body.toStdString();
     ASSERT_TRUE(pumpUntil([&] { return article() == article12; })) << article().toStdString();
-    EXPECT_GT(window->cataloguePages()->model()->rowCount(), 0);
+    EXPECT_GT(ui().gridModel()->rowCount(), 0);
 
     // Switch off: the phone still gets its answer, the catalogue stays.
     ui().mniSerchMobScan->setChecked(false);
@@ -211,7 +158,7 @@ TEST_F(ScanWindowTest, ASerialScanSelectsTheToolWhenItsSwitchIsOn)
 {
     ui().mniSerchProScan->setChecked(true);
     mark();
-    ASSERT_EQ(::write(master, "12\r", 3), 3);
+    ASSERT_TRUE(devices.serial(QStringLiteral("12")));
     ASSERT_TRUE(pumpUntil([&] { return article() == article12; })) << article().toStdString();
 }
 
@@ -221,46 +168,49 @@ TEST_F(ScanWindowTest, DispatchFollowsPageSwitchesAndOpenDialogs)
     ui().mniSerchMobScan->setChecked(true);
 
     mark();
-    scan().MobScanReceived(QStringLiteral("no such code"));
-    EXPECT_EQ(article(), QString()); // filters cleared, full list
+    EXPECT_EQ(devices.phone(QStringLiteral("no such code")), 200);
+    EXPECT_TRUE(pumpUntil([&] { return article().isEmpty(); })); // filters cleared, full list
 
     mark();
-    scan().MobScanReceived(QString());
+    EXPECT_EQ(devices.phone(QString()), 400); // an empty code reaches nobody
+    pump(100);
     EXPECT_EQ(article(), QStringLiteral("MARK"));
 
     ui().pgcMain->setCurrentWidget(ui().tsUsers);
     mark();
-    scan().ProScanReceived(QStringLiteral("12"));
+    ASSERT_TRUE(devices.serial(QStringLiteral("12")));
+    pump(200);
     EXPECT_EQ(article(), QStringLiteral("MARK"));
     ui().pgcMain->setCurrentWidget(ui().tsTools);
 
     QDialog other(window.get());
     other.show();
     mark();
-    scan().ProScanReceived(QStringLiteral("12"));
+    ASSERT_TRUE(devices.serial(QStringLiteral("12")));
+    pump(200);
     EXPECT_EQ(article(), QStringLiteral("MARK"));
 
     // The code dialog waiting for the phone takes the phone's text only.
     waiter.waiting = true;
-    scan().ProScanReceived(QStringLiteral("A-1"));
+    ASSERT_TRUE(devices.serial(QStringLiteral("A-1")));
+    pump(200);
     EXPECT_TRUE(waiter.accepted.isEmpty());
-    scan().MobScanReceived(QStringLiteral("A-1"));
+    EXPECT_EQ(devices.phone(QStringLiteral("A-1")), 200);
+    EXPECT_TRUE(pumpUntil([&] { return !waiter.accepted.isEmpty(); }));
     EXPECT_EQ(waiter.accepted, QStringList{QStringLiteral("1:A-1")});
     other.hide();
 
     mark();
-    scan().ProScanReceived(QStringLiteral("12"));
-    EXPECT_EQ(article(), article12);
+    ASSERT_TRUE(devices.serial(QStringLiteral("12")));
+    EXPECT_TRUE(pumpUntil([&] { return article() == article12; })) << article().toStdString();
 }
 
 TEST_F(ScanWindowTest, WebcamMenuStartSelectAndAutoOff)
 {
-    auto cameras = std::make_unique<FakeCameras>();
-    FakeCameras* camera = cameras.get();
-    scan().SetCameraForTests(std::move(cameras));
-    scan().InitWebScan();
+    ASSERT_NE(camera, nullptr); // made when the sources started
     ini().writeString(QStringLiteral("WebScan"), QStringLiteral("ActiveWebCam"), QStringLiteral("usb cam"));
-    scan().BuildWebCamMenu();
+    logIn(); // every login lists the cameras afresh, when the menu is next opened
+    emit ui().mniSerchScan->aboutToShow();
     QAction* first = window->findChild<QAction*>(QStringLiteral("mniSerchWebCam0"));
     QAction* second = window->findChild<QAction*>(QStringLiteral("mniSerchWebCam1"));
     ASSERT_TRUE(first && second);
@@ -299,12 +249,8 @@ TEST_F(ScanWindowTest, WebcamMenuStartSelectAndAutoOff)
 
 TEST_F(ScanWindowTest, TheCamerasAreAskedForWhenTheScanMenuIsFirstOpened)
 {
-    auto cameras = std::make_unique<FakeCameras>();
-    FakeCameras* camera = cameras.get();
-    scan().SetCameraForTests(std::move(cameras));
-    scan().InitWebScan();
-    scan().AfterLogin();
-    EXPECT_EQ(camera->asked, 0);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->asked, 0); // the login in SetUp asked nothing
     EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("mniSerchWebCam0")), nullptr);
 
     emit ui().mniSerchScan->aboutToShow();
@@ -315,7 +261,7 @@ TEST_F(ScanWindowTest, TheCamerasAreAskedForWhenTheScanMenuIsFirstOpened)
 
     // A new login asks again, so a camera plugged in meanwhile shows up.
     camera->names << QStringLiteral("Third");
-    scan().AfterLogin();
+    logIn();
     emit ui().mniSerchScan->aboutToShow();
     EXPECT_NE(window->findChild<QAction*>(QStringLiteral("mniSerchWebCam2")), nullptr);
 }

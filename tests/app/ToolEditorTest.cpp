@@ -67,7 +67,7 @@ protected:
         named<QComboBox>("cbbTip")->addItems(Config->TipByItemIndex);
         named<QWidget>("pnlMain")->show();
         window->show();
-        window->cataloguePages()->pgcToolsChange();
+        window->ShowCataloguePage(int(CatalogPage::Sklad));
         dialogs.boxes.clear();
     }
     TToolEditor* editor() { return window->findChild<TToolEditor*>(); }
@@ -98,9 +98,7 @@ protected:
         for (int i = 0; i < dm1->fdqSkladByFilter.recordCount(); ++i) {
             dm1->fdqSkladByFilter.moveTo(i);
             if (dm1->fdqSkladByFilter.asInteger(QStringLiteral("ToolId")) == toolId) {
-                named<QTableView>("dbgrdhTools")
-                    ->setCurrentIndex(window->cataloguePages()->model()->index(
-                        window->cataloguePages()->model()->rowOf(i), 0));
+                ui().dbgrdhTools->setCurrentIndex(ui().gridModel()->index(ui().gridModel()->rowOf(i), 0));
                 return;
             }
         }

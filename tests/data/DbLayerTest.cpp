@@ -209,6 +209,21 @@ TEST_P(DbLayerTest, TypedParametersBindNullsAndFieldsAreFoundByName)
     EXPECT_THROW(c.execSql(), DbError); // pToolId not given
 }
 
+// Texts that differ only in their parameters' names run as one prepared
+// statement; each binds the names it was given.
+TEST_P(DbLayerTest, TextsDifferingOnlyInParameterNamesBindTheirOwn)
+{
+    const qint64 id = addTool(QStringLiteral("A-1"));
+    TDbQuery& q = dm1->fdq1;
+    for (const char* name : {"pId", "pToolId", "pId"}) {
+        const QString parameter = QLatin1String(name);
+        q.setSql(QStringLiteral("SELECT Article FROM tools_sklad WHERE ToolId=:") + parameter);
+        q.setInteger(parameter, id);
+        ASSERT_NO_THROW(q.open()) << name;
+        EXPECT_EQ(q.asString(QStringLiteral("Article")), QStringLiteral("A-1")) << name;
+    }
+}
+
 TEST_P(DbLayerTest, RollbackLeavesNothingAndCommitKeeps)
 {
     dm1->fdCon1.startTransaction();

@@ -3,10 +3,41 @@
 #include "../app/MainWindowFixture.h"
 #include "OutsideDecoders.h"
 
+#include "scan/ActivityIndicator.h"
 #include "scan/FQRCode.h"
-#include "ui_FQRCode.h"
+#include "scan/PaintBox.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+// The code dialog's controls, found by object name.
+struct CodeDialogBoxes {
+    explicit CodeDialogBoxes(const QObject& dialog)
+        : btnCreate(FoundChild<QToolButton>(dialog, "btnCreate")),
+          btnProScan(FoundChild<QToolButton>(dialog, "btnProScan")),
+          btnMobScan(FoundChild<QToolButton>(dialog, "btnMobScan")),
+          btnWebScan(FoundChild<QToolButton>(dialog, "btnWebScan")),
+          btnSave(FoundChild<QToolButton>(dialog, "btnSave")),
+          edtArticle(FoundChild<QLineEdit>(dialog, "edtArticle")),
+          edtQRCode(FoundChild<QLineEdit>(dialog, "edtQRCode")),
+          imgWebScan(FoundChild<QLabel>(dialog, "imgWebScan")),
+          pbQRCode(FoundChild<TPaintBox>(dialog, "pbQRCode")),
+          actvtyndctr(FoundChild<TActivityIndicator>(dialog, "actvtyndctr"))
+    {
+    }
+    QToolButton* btnCreate;
+    QToolButton* btnProScan;
+    QToolButton* btnMobScan;
+    QToolButton* btnWebScan;
+    QToolButton* btnSave;
+    QLineEdit* edtArticle;
+    QLineEdit* edtQRCode;
+    QLabel* imgWebScan;
+    TPaintBox* pbQRCode;
+    TActivityIndicator* actvtyndctr;
+};
 
 // Message boxes are recorded; the save dialog answers with a chosen file
 // and filter and records what it was asked.
@@ -46,20 +77,23 @@ protected:
         createDatabase();
         makeWindow();
         ASSERT_TRUE(dm1->fdCon1.connected());
-        dialog = std::make_unique<TfrmQRCode>(*dm1, *Config, nullptr, window.get());
+        recreateWith(nullptr);
     }
     void TearDown() override
     {
         frmQRCode = nullptr;
+        boxes.reset();
         dialog.reset();
         MainWindowTest::TearDown();
     }
 
-    Ui::TfrmQRCode& d() { return *dialog->form(); }
+    CodeDialogBoxes& d() { return *boxes; }
     void recreateWith(std::unique_ptr<ICameraSource> camera)
     {
+        boxes.reset();
         dialog.reset();
         dialog = std::make_unique<TfrmQRCode>(*dm1, *Config, std::move(camera), window.get());
+        boxes = std::make_unique<CodeDialogBoxes>(*dialog);
     }
 
     int addTool(const QString& article, const QVariant& code)
@@ -112,4 +146,5 @@ protected:
 
     LabelDialogs labelDialogs;
     std::unique_ptr<TfrmQRCode> dialog;
+    std::unique_ptr<CodeDialogBoxes> boxes;
 };

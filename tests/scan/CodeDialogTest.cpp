@@ -1,12 +1,10 @@
 #include "CodeDialogFixture.h"
 #include "QtPrinters.h"
+#include "ScanDevices.h"
 
 #include "app/ScanCommands.h"
-#include "catalogue/CataloguePages.h"
-#include "catalogue/DbGridModel.h"
 #include "scan/FQRCode.h"
 #include "scan/MyBarcodeGenerator.h"
-#include "ui_FQRCode.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +80,20 @@ protected:
     TScanSource other(TScanSource source)
     {
         return source == TScanSource::ProScan ? TScanSource::MobScan : TScanSource::ProScan;
+    }
+    // A new start of the program with the serial scanner and the phone attached.
+    void restartWithScanners(const ScanDevices& devices)
+    {
+        boxes.reset();
+        dialog.reset();
+        closeWindow();
+        deleteProgramObjects();
+        writeFile(QStringLiteral("config/config.ini"), devices.configIni());
+        createProgramObjects();
+        SetScanSourcesAtStart(true);
+        openWindow();
+        SetScanSourcesAtStart(false);
+        recreateWith(nullptr);
     }
 };
 
@@ -172,20 +184,24 @@ TEST_P(ScanSourceTest, TheMainWindowsDispatchHandsTheScanToTheWaitingDialog)
 {
     const TScanSource source = GetParam();
     const int id = addTool(QStringLiteral("KV-10"), QStringLiteral("OLD"));
+    ScanDevices devices;
+    ASSERT_TRUE(devices.open());
+    restartWithScanners(devices);
     window->SetCodeScanWaiter(dialog.get());
     openOn(id);
     const auto deliver = [&](const QString& text) {
         if (source == TScanSource::ProScan)
-            window->scanCommands()->ProScanReceived(text);
+            ASSERT_TRUE(devices.serial(text));
         else
-            window->scanCommands()->MobScanReceived(text);
+            ASSERT_EQ(devices.phone(text), 200);
     };
     deliver(QStringLiteral("NOT WAITING")); // dropped: no button down
+    pump(200);
     EXPECT_EQ(storedCode(id), QStringLiteral("OLD"));
 
     button(source)->click();
     deliver(QStringLiteral("NEW 10"));
-    EXPECT_EQ(storedCode(id), QStringLiteral("NEW 10"));
+    EXPECT_TRUE(pumpUntil([&] { return storedCode(id) == QStringLiteral("NEW 10"); }));
     EXPECT_EQ(d().edtQRCode->text(), QStringLiteral("NEW 10"));
     EXPECT_FALSE(button(source)->isChecked());
     EXPECT_EQ(shownCode(), QStringLiteral("NEW 10"));

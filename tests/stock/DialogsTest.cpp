@@ -1,3 +1,4 @@
+#include "DialogBoxes.h"
 #include "DialogFixture.h"
 
 #include "core/IniFile.h"
@@ -6,12 +7,6 @@
 #include "stock/FSkladPostuplenie.h"
 #include "stock/FSkladVidacha.h"
 #include "stock/FVidanoVozvrat.h"
-#include "stock/ToolCard.h"
-#include "ui_FPeretochkaVozvrat.h"
-#include "ui_FSkladPostuplenie.h"
-#include "ui_FSkladVidacha.h"
-#include "ui_FVidanoVozvrat.h"
-#include "ui_ToolCard.h"
 
 #include <QKeyEvent>
 
@@ -32,6 +27,7 @@ protected:
         tool = addTool({2, 1, 0, 0, 0});
         openPage(CatalogPage::Sklad);
         dialog = std::make_unique<TfrmSkladPostuplenie>(*dm1, *Config);
+        boxes = std::make_unique<ReceiptBoxes>(*dialog);
         dialog->show();
     }
     void TearDown() override
@@ -39,7 +35,7 @@ protected:
         dialog.reset();
         DialogTest::TearDown();
     }
-    Ui::TfrmSkladPostuplenie& ui() { return *dialog->form(); }
+    ReceiptBoxes& ui() { return *boxes; }
     QString levels()
     {
         return scalar(QStringLiteral(
@@ -49,6 +45,7 @@ protected:
 
     int tool = 0;
     std::unique_ptr<TfrmSkladPostuplenie> dialog;
+    std::unique_ptr<ReceiptBoxes> boxes;
 };
 
 TEST_F(ReceiptDialogTest, AddModeReceivesAndCloses)
@@ -153,6 +150,7 @@ protected:
         tool = addTool({5, 4, 0, 0, 0});
         openPage(CatalogPage::Sklad);
         dialog = std::make_unique<TfrmSkladVidacha>(*dm1, *Config, *CurrentUser);
+        boxes = std::make_unique<IssueBoxes>(*dialog);
         dialog->show();
     }
     void TearDown() override
@@ -160,12 +158,13 @@ protected:
         dialog.reset();
         DialogTest::TearDown();
     }
-    Ui::TfrmSkladVidacha& ui() { return *dialog->form(); }
+    IssueBoxes& ui() { return *boxes; }
     void choose(const QString& name) { ui().cbbOperator->setCurrentIndex(ui().cbbOperator->findText(name)); }
 
     int ivanov = 0;
     int tool = 0;
     std::unique_ptr<TfrmSkladVidacha> dialog;
+    std::unique_ptr<IssueBoxes> boxes;
 };
 
 TEST_F(IssueDialogTest, AdjustmentRoundTrip)
@@ -316,6 +315,7 @@ protected:
         row = addIssueRow(tool, 3, employee);
         openPage(CatalogPage::Vidano);
         dialog = std::make_unique<TfrmVidanoVozvrat>(*dm1, *Config, *CurrentUser);
+        boxes = std::make_unique<IssuedReturnBoxes>(*dialog);
         dialog->show();
     }
     void TearDown() override
@@ -323,10 +323,11 @@ protected:
         dialog.reset();
         DialogTest::TearDown();
     }
-    Ui::TfrmVidanoVozvrat& ui() { return *dialog->form(); }
+    IssuedReturnBoxes& ui() { return *boxes; }
 
     int employee = 0, tool = 0, row = 0;
     std::unique_ptr<TfrmVidanoVozvrat> dialog;
+    std::unique_ptr<IssuedReturnBoxes> boxes;
 };
 
 TEST_F(ReturnDialogTest, TargetsChangeTheLayout)
@@ -373,7 +374,7 @@ TEST_F(DialogTest, RegrindingReturnScrapsWithTheFixedOperator)
     openPage(CatalogPage::Peretochka);
     TfrmPeretochkaVozvrat dialog(*dm1, *Config, *CurrentUser);
     dialog.show();
-    Ui::TfrmPeretochkaVozvrat& ui = *dialog.form();
+    const RegroundReturnBoxes ui(dialog);
     EXPECT_EQ(ui.edtKolvoPeretochka->text(), QStringLiteral("3"));
     ui.edtKolvoVernut->setText(QStringLiteral("4"));
     ui.btnVernut->click();
@@ -412,11 +413,12 @@ TEST_F(DialogTest, EachDialogKeepsItsOwnCardView)
     openPage(CatalogPage::Sklad);
     TfrmSkladVidacha issue(*dm1, *Config, *CurrentUser);
     issue.show();
-    EXPECT_FALSE(issue.toolCard()->form()->mmoToolInfo->toPlainText().isEmpty());
-    EXPECT_EQ(issue.toolCard()->form()->edtMesto1Info->text(), QStringLiteral("A"));
-    issue.toolCard()->form()->mniToolInfoViewTable->trigger();
-    EXPECT_TRUE(issue.toolCard()->form()->lstToolInfo->isVisible());
-    EXPECT_GT(issue.toolCard()->form()->lstToolInfo->topLevelItemCount(), 0);
+    const ToolCardBoxes issueCard(issue);
+    EXPECT_FALSE(issueCard.mmoToolInfo->toPlainText().isEmpty());
+    EXPECT_EQ(issueCard.edtMesto1Info->text(), QStringLiteral("A"));
+    issueCard.mniToolInfoViewTable->trigger();
+    EXPECT_TRUE(issueCard.lstToolInfo->isVisible());
+    EXPECT_GT(issueCard.lstToolInfo->topLevelItemCount(), 0);
     issue.reject();
 
     IniFile& ini = *Config->Ini();
@@ -424,19 +426,19 @@ TEST_F(DialogTest, EachDialogKeepsItsOwnCardView)
     openPage(CatalogPage::Vidano);
     TfrmVidanoVozvrat back(*dm1, *Config, *CurrentUser);
     back.show();
-    EXPECT_TRUE(back.toolCard()->form()->mmoToolInfo->isVisible());
+    EXPECT_TRUE(ToolCardBoxes(back).mmoToolInfo->isVisible());
     EXPECT_TRUE(ini.readBool(QStringLiteral("FVidanoVozvrat"), QStringLiteral("ToolInfoViewText"), false));
     openPage(CatalogPage::Peretochka);
     TfrmPeretochkaVozvrat reground(*dm1, *Config, *CurrentUser);
     ini.writeBool(QStringLiteral("FPeretochkaVozvrat"), QStringLiteral("ToolInfoViewText"), false);
     reground.show();
-    EXPECT_TRUE(reground.toolCard()->form()->lstToolInfo->isVisible());
+    EXPECT_TRUE(ToolCardBoxes(reground).lstToolInfo->isVisible());
     EXPECT_FALSE(ini.readBool(QStringLiteral("FSkladVidacha"), QStringLiteral("ToolInfoViewText"), true));
     EXPECT_TRUE(ini.readBool(QStringLiteral("FVidanoVozvrat"), QStringLiteral("ToolInfoViewText"), false));
 
     openPage(CatalogPage::Sklad);
     issue.show(); // the next showing applies the stored view
-    EXPECT_TRUE(issue.toolCard()->form()->lstToolInfo->isVisible());
+    EXPECT_TRUE(issueCard.lstToolInfo->isVisible());
 }
 
 } // namespace
@@ -478,9 +480,10 @@ TEST_P(QuantityBoxTest, RefusesOrReadsBadInputAsNothing)
                                                    : CatalogPage::Sklad);
     const std::unique_ptr<QDialog> dialog = makeDialog(kind);
     dialog->show();
-    if (auto* issue = dynamic_cast<TfrmSkladVidacha*>(dialog.get()))
-        issue->form()->cbbOperator->setCurrentIndex(
-            issue->form()->cbbOperator->findText(QStringLiteral("Иванов")));
+    if (auto* issue = dynamic_cast<TfrmSkladVidacha*>(dialog.get())) {
+        const IssueBoxes boxes(*issue);
+        boxes.cbbOperator->setCurrentIndex(boxes.cbbOperator->findText(QStringLiteral("Иванов")));
+    }
     auto* box = dialog->findChild<QLineEdit*>(QLatin1String(c.box));
     ASSERT_TRUE(box);
     const std::pair<const char*, const char*> pastes[] = {{"abc", ""}, {"-5", ""}, {"1234", "123"},

@@ -1,18 +1,17 @@
+#include "../app/LogInThroughDialog.h"
 #include "../app/MainWindowWidgets.h"
+#include "DialogBoxes.h"
 #include "Fixtures.h"
 #include "QtPrinters.h"
 
 #include "app/FMain.h"
 #include "app/ScanCommands.h"
-#include "catalogue/CataloguePages.h"
-#include "catalogue/DbGridModel.h"
+#include "catalogue/FilterState.h"
 #include "staff/FLogin.h"
 #include "stock/FPeretochkaVozvrat.h"
 #include "stock/FSkladPostuplenie.h"
 #include "stock/FSkladVidacha.h"
 #include "stock/FVidanoVozvrat.h"
-#include "ui_FSkladPostuplenie.h"
-#include "ui_FVidanoVozvrat.h"
 
 #include "catalogue/ToolInfoPanel.h"
 
@@ -43,13 +42,7 @@ protected:
         frmVidanoVozvrat = new TfrmVidanoVozvrat(*dm1, *Config, *CurrentUser, window.get());
         frmSkladPostuplenie = new TfrmSkladPostuplenie(*dm1, *Config, window.get());
         frmPeretochkaVozvrat = new TfrmPeretochkaVozvrat(*dm1, *Config, *CurrentUser, window.get());
-        QTimer::singleShot(0, login.get(), [this] {
-            const LoginBoxes boxes(*login);
-            boxes.cbbLogin->setEditText(QStringLiteral("admin"));
-            boxes.edtPassword->setText(QStringLiteral("admin"));
-            login->btnEnterClick();
-        });
-        window->mniLoginClick();
+        LogInThroughDialog(*window, *login, QStringLiteral("admin"), QStringLiteral("admin"));
         ASSERT_TRUE(CurrentUser->Valid());
         window->show();
     }
@@ -79,13 +72,14 @@ TEST_F(StockCommandsTest, ReceiptCommandRefreshesTheGridAndTheInformation)
     ASSERT_GT(stock.recordCount(), 0);
     const qint64 before = stock.asInteger(QStringLiteral("Kolvo"));
     QTimer::singleShot(0, frmSkladPostuplenie, [] {
-        frmSkladPostuplenie->form()->edtKolvoAdd->setText(QStringLiteral("7"));
-        frmSkladPostuplenie->form()->btnAdd->click();
+        const ReceiptBoxes receipt(*frmSkladPostuplenie);
+        receipt.edtKolvoAdd->setText(QStringLiteral("7"));
+        receipt.btnAdd->click();
     });
     ui().mniToolSkladPostuplenie->trigger();
     EXPECT_EQ(stock.asInteger(QStringLiteral("Kolvo")), before + 7);
     EXPECT_EQ(infoKolvo(), QString::number(before + 7));
-    const DbGridModel* model = window->cataloguePages()->model();
+    const DbGridModel* model = ui().gridModel();
     EXPECT_EQ(model->rawValue(stock.recNo(), QStringLiteral("Kolvo")).toLongLong(), before + 7);
 }
 
@@ -99,7 +93,7 @@ TEST_F(StockCommandsTest, DoubleClickOnTheIssuedPageOpensTheReturn)
         shown = frmVidanoVozvrat->isVisible();
         frmVidanoVozvrat->reject();
     });
-    const DbGridModel* model = window->cataloguePages()->model();
+    const DbGridModel* model = ui().gridModel();
     const QRect cell =
         ui().dbgrdhTools->visualRect(model->index(0, model->columnOf(QStringLiteral("Article"))));
     QTest::mousePress(ui().dbgrdhTools->viewport(), Qt::LeftButton, {}, cell.center());

@@ -20,27 +20,24 @@ TRowReader::TRowReader(sqlite3_stmt* statement)
 
 QList<QVariant> TRowReader::read()
 {
-    // Each value is made in its place: a grid's worth of rows is tens of
-    // thousands of values, and an empty one overwritten costs as much again.
-    QList<QVariant> row;
-    row.reserve(m_columns);
+    QList<QVariant> row(m_columns);
+    QVariant* cells = row.data();
     for (int i = 0; i < m_columns; ++i) {
         switch (sqlite3_column_type(m_statement, i)) {
         case SQLITE_INTEGER:
-            row.emplaceBack(qint64(sqlite3_column_int64(m_statement, i)));
+            cells[i] = QVariant(qint64(sqlite3_column_int64(m_statement, i)));
             break;
         case SQLITE_FLOAT:
-            row.emplaceBack(sqlite3_column_double(m_statement, i));
+            cells[i] = QVariant(sqlite3_column_double(m_statement, i));
             break;
         case SQLITE_TEXT:
-            row.emplaceBack(text(i));
+            cells[i] = text(i);
             break;
         case SQLITE_BLOB:
-            row.emplaceBack(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, i)),
-                                       sqlite3_column_bytes(m_statement, i)));
+            cells[i] = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, i)),
+                                           sqlite3_column_bytes(m_statement, i)));
             break;
         default:
-            row.emplaceBack();
             break;
         }
     }

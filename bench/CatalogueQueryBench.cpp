@@ -409,7 +409,7 @@ void RunServerCase(benchmark::State& bench, const Case& c)
 int RunUnderCallgrind(const QString& caseName, const QString& side, int rounds)
 {
     for (const Case& c : cases()) {
-        if (QLatin1String(c.name) != caseName)
+        if (QString::fromUtf8(c.name) != caseName)
             continue;
         const QString plain = TranslateAccessSql(BuildCatalogueQuery(c.state));
         const bool throughIndex = side == QLatin1String("bare-index");
@@ -418,8 +418,8 @@ int RunUnderCallgrind(const QString& caseName, const QString& side, int rounds)
             return 1;
         }
         const QByteArray bareSql = throughIndex ? narrowedSql(plain, c.match) : plain.toUtf8();
-        std::printf("program: %s\nbare: %s\n", qPrintable(UseSearchIndex(store().dm.fdCon1.handle(), plain, true)),
-                    bareSql.constData());
+        std::printf("program: %s\nbare: %s\n",
+                    qPrintable(UseSearchIndex(store().dm.fdCon1.handle(), plain, true)), bareSql.constData());
         const bool program = side == QLatin1String("program");
         const auto run = [&] { return program ? runProgram(store().dm, c.state) : runBare(bareSql); };
         const size_t rows = run().size(); // warms the caches as the timed rounds do

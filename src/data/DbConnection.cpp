@@ -9,6 +9,7 @@
 #include "data/PgBackend.h"
 #include "data/PgDialect.h"
 #include "data/SearchIndex.h"
+#include "data/SearchStatements.h"
 #include "data/SqliteFunctions.h"
 #include "data/TextCollationUpgrade.h"
 
@@ -256,6 +257,7 @@ void TDbConnection::close()
     m_statements.clear();
     for (TDbQuery* query : statements)
         query->releaseStatement();
+    m_searchStatements.reset();
     m_handle = nullptr;
     if (m_db.isOpen())
         m_db.close();
@@ -267,6 +269,15 @@ void TDbConnection::close()
     m_engine = DbEngine::Sqlite;
     m_inTransaction = false;
     m_exclusive = false;
+}
+
+TSearchStatements& TDbConnection::searchStatements()
+{
+    if (!m_handle)
+        throw DbError(QStringLiteral("The database connection is not open."));
+    if (!m_searchStatements)
+        m_searchStatements = std::make_unique<TSearchStatements>(m_handle);
+    return *m_searchStatements;
 }
 
 void TDbConnection::startTransaction()

@@ -10,11 +10,13 @@
 #include <QHash>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 struct sqlite3;
 struct pg_conn;
 class TDbQuery;
+class TSearchStatements;
 
 // One connection to a database file or to a database on a PostgreSQL server.
 // Statements come in the Access dialect and are translated on the way for the
@@ -87,6 +89,8 @@ public:
     // Queries holding prepared statements, released before the handle closes.
     void registerStatement(TDbQuery* query) { m_statements.insert(query); }
     void unregisterStatement(TDbQuery* query) { m_statements.erase(query); }
+    // The statements substring searches run on this file, kept while it is open.
+    TSearchStatements& searchStatements();
 
 private:
     int schemaObjectCount();
@@ -106,5 +110,6 @@ private:
     QHash<QString, QString> m_pgInsertKeys;
     TPgStatements m_pgStatements;
     std::set<TDbQuery*> m_statements;
+    std::unique_ptr<TSearchStatements> m_searchStatements;
     TCompanionLock m_lock;
 };

@@ -237,7 +237,8 @@ void TDbQuery::run(bool expectRows)
     if (expectRows && m_translated.sql.trimmed().startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive) &&
         m_translated.sql.contains(QStringLiteral(" LIKE "), Qt::CaseInsensitive))
         snapshot.emplace(handle);
-    const QString sqlToRun = UseSearchIndex(handle, m_translated.sql, snapshot && snapshot->holds());
+    const QString sqlToRun =
+        UseSearchIndex(m_connection->searchStatements(), m_translated.sql, snapshot && snapshot->holds());
     if (!m_statement || m_preparedFor != m_connection->openCount() || m_preparedSql != sqlToRun) {
         if (m_statement) {
             sqlite3_finalize(m_statement);

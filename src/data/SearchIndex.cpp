@@ -1,6 +1,7 @@
 #include "data/SearchIndex.h"
 
 #include "data/DbError.h"
+#include "data/SearchStatements.h"
 #include "data/SqliteExec.h"
 #include "data/StockOrderIndex.h"
 #include "data/SubstringSearch.h"
@@ -68,37 +69,57 @@ bool hasPaddedSearchIndex(sqlite3* db)
     return scalar(db, u"SELECT "_s + paddedTriggerCount()) > 0;
 }
 
-// What a search may use, asked in one statement.
+// Resets a statement of the cache once read, so none stays active.
+class Reading
+{
+public:
+    explicit Reading(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    ~Reading() { sqlite3_reset(m_stmt); }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    // The first row's integers, or throws DbError when the statement fails.
+    std::vector<qint64> row(sqlite3* db, int columns) const
+    {
+        const int step = sqlite3_step(m_stmt);
+        if (step != SQLITE_ROW && step != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        std::vector<qint64> values(size_t(columns), 0);
+        for (int i = 0; step == SQLITE_ROW && i < columns; ++i)
+            values[size_t(i)] = sqlite3_column_int64(m_stmt, i);
+        return values;
+    }
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
+// What a search may use. The schema is read again only when its version
+// has changed; the keys' range on every search, as rows come and go.
 struct SearchSetup {
-    bool index = false;
-    bool padded = false;
-    bool stockOrder = false; // the stock order index with the filter columns
+    SearchSchema schema;
     qint64 firstToolId = 0;
     qint64 lastToolId = 0;
 };
 
-SearchSetup searchSetup(sqlite3* db)
+SearchSchema readSchema(TSearchStatements& statements, qint64 version)
 {
-    const QByteArray sql =
-        (u"SELECT "_s + searchTableCount() + u" + 2 * "_s + paddedTriggerCount() +
-         u" + 4 * (SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql = "_s +
-         SqlLiteral(StockOrderIndexStatement()) +
-         u"), (SELECT min(ToolId) FROM tools_sklad), (SELECT max(ToolId) FROM tools_sklad)"_s)
-            .toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-    SearchSetup setup;
-    const int step = sqlite3_step(stmt);
-    if (step == SQLITE_ROW) {
-        const qint64 flags = sqlite3_column_int64(stmt, 0);
-        setup = {(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, sqlite3_column_int64(stmt, 1),
-                 sqlite3_column_int64(stmt, 2)};
-    }
-    sqlite3_finalize(stmt);
-    if (step != SQLITE_ROW)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-    return setup;
+    sqlite3_stmt* stmt =
+        statements.statement(u"SELECT "_s + searchTableCount() + u" + 2 * "_s + paddedTriggerCount() +
+                             u" + 4 * (SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql = "_s +
+                             SqlLiteral(StockOrderIndexStatement()) + u')');
+    const qint64 flags = Reading(stmt).row(statements.db(), 1).front();
+    return {version, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+}
+
+SearchSetup searchSetup(TSearchStatements& statements)
+{
+    sqlite3_stmt* stmt = statements.statement(
+        u"SELECT (SELECT schema_version FROM pragma_schema_version), (SELECT min(ToolId) FROM tools_sklad), "
+        u"(SELECT max(ToolId) FROM tools_sklad)"_s);
+    const std::vector<qint64> values = Reading(stmt).row(statements.db(), 3);
+    if (statements.schema.version != values[0])
+        statements.schema = readSchema(statements, values[0]);
+    return {statements.schema, values[1], values[2]};
 }
 
 QString columnList(const QString& prefix)
@@ -150,10 +171,10 @@ bool walksStockOrder(const QString& sql)
 class IndexRows
 {
 public:
-    explicit IndexRows(sqlite3* db) : m_db(db) {}
+    explicit IndexRows(TSearchStatements& statements) : m_statements(statements) {}
     ~IndexRows()
     {
-        for (const auto& [expression, stmt] : m_statements)
+        for (const auto& [expression, stmt] : m_own)
             sqlite3_finalize(stmt);
     }
     IndexRows(const IndexRows&) = delete;
@@ -161,17 +182,17 @@ public:
 
     // At most limit + 1 keys (limit + 1 tells there are more). Keys come in
     // order; when more than sampleLimit come up to sampleEnd, the rest is
-    // not read and limit + 1 is returned. The query is an SQL expression, or
-    // ?1 for the text bound.
-    std::vector<qint64> upTo(const QString& expression, qint64 limit,
+    // not read and limit + 1 is returned. The query is its text, bound, or
+    // else an SQL expression giving it.
+    std::vector<qint64> upTo(const QString& text, const QString& expression, qint64 limit,
                              qint64 sampleEnd = std::numeric_limits<qint64>::max(),
-                             qint64 sampleLimit = std::numeric_limits<qint64>::max(),
-                             const QString& text = {})
+                             qint64 sampleLimit = std::numeric_limits<qint64>::max())
     {
-        sqlite3_stmt* stmt = statement(expression);
-        if (!text.isNull()) {
-            const QByteArray query = text.toUtf8();
-            sqlite3_bind_text(stmt, 1, query.constData(), int(query.size()), SQLITE_TRANSIENT);
+        sqlite3_stmt* stmt = text.isEmpty() ? statement(expression) : m_statements.statement(query(u"?1"_s));
+        Reading reading(stmt);
+        if (!text.isEmpty()) {
+            const QByteArray bound = text.toUtf8();
+            sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
         }
         sqlite3_bind_int64(stmt, 2, limit + 1);
         std::vector<qint64> keys;
@@ -181,41 +202,54 @@ public:
             keys.push_back(sqlite3_column_int64(stmt, 0));
             more = keys.back() <= sampleEnd && qint64(keys.size()) > sampleLimit;
         }
-        sqlite3_reset(stmt);
         if (more || (step != SQLITE_ROW && step != SQLITE_DONE)) // an error narrows nothing
             keys.assign(size_t(limit + 1), 0);
         return keys;
     }
 
 private:
+    static QString query(const QString& expression)
+    {
+        return u"SELECT rowid FROM "_s + kSearchTable + u" WHERE "_s + kSearchTable + u" MATCH "_s +
+               expression + u" LIMIT ?2"_s;
+    }
+
+    // An expression that looks up short runs holds what was typed: prepared for this search only.
     sqlite3_stmt* statement(const QString& expression)
     {
-        for (const auto& [known, stmt] : m_statements)
+        for (const auto& [known, stmt] : m_own)
             if (known == expression)
                 return stmt;
-        const QByteArray text = (u"SELECT rowid FROM "_s + kSearchTable + u" WHERE "_s + kSearchTable +
-                                 u" MATCH "_s + expression + u" LIMIT ?2"_s)
-                                    .toUtf8();
+        const QByteArray text = query(expression).toUtf8();
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        m_statements.emplace_back(expression, stmt);
+        if (sqlite3_prepare_v2(m_statements.db(), text.constData(), int(text.size()), &stmt, nullptr) !=
+            SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_statements.db())));
+        m_own.emplace_back(expression, stmt);
         return stmt;
     }
 
-    sqlite3* m_db;
-    std::vector<std::pair<QString, sqlite3_stmt*>> m_statements;
+    TSearchStatements& m_statements;
+    std::vector<std::pair<QString, sqlite3_stmt*>> m_own;
 };
 
 // Whether the connection has the table of the index's terms (made on first use).
-bool hasTermsTable(sqlite3* db)
+bool hasTermsTable(TSearchStatements& statements)
 {
-    return sqlite3_exec(db,
-                        (u"CREATE VIRTUAL TABLE IF NOT EXISTS "_s + kTermsTable +
-                         u" USING fts5vocab(main, "_s + kSearchTable + u", 'col')"_s)
-                            .toUtf8()
-                            .constData(),
-                        nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!statements.termsTable)
+        statements.termsTable = sqlite3_exec(statements.db(),
+                                             (u"CREATE VIRTUAL TABLE IF NOT EXISTS "_s + kTermsTable +
+                                              u" USING fts5vocab(main, "_s + kSearchTable + u", 'col')"_s)
+                                                 .toUtf8()
+                                                 .constData(),
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
+    return statements.termsTable;
+}
+
+void bindText(sqlite3_stmt* stmt, int parameter, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 // The SQL expression giving the FTS5 query for a short run in a column: the
@@ -233,12 +267,16 @@ QString shortRunTerms(const QString& column, const QString& run)
 
 // Whether a short run is common enough in a column that the walk in the
 // statement's order is the quicker way: judged on the first rows.
-bool commonInSample(sqlite3* db, const QString& column, const QString& run, qint64 rows, qint64 limit)
+bool commonInSample(TSearchStatements& statements, const QString& column, const QString& run, qint64 rows,
+                    qint64 limit)
 {
     const qint64 sample = 100;
-    const qint64 found = scalar(
-        db, u"SELECT count(*) FROM (SELECT "_s + column + u" AS v FROM tools_sklad ORDER BY ToolId LIMIT "_s +
-                QString::number(sample) + u") WHERE v LIKE "_s + SqlLiteral(u'%' + run + u'%'));
+    sqlite3_stmt* stmt = statements.statement(u"SELECT count(*) FROM (SELECT "_s + column +
+                                              u" AS v FROM tools_sklad ORDER BY ToolId LIMIT "_s +
+                                              QString::number(sample) + u") WHERE v LIKE ?1"_s);
+    Reading reading(stmt);
+    bindText(stmt, 1, u'%' + run + u'%');
+    const qint64 found = reading.row(statements.db(), 1).front();
     return found * std::max<qint64>(rows, sample) / sample > limit;
 }
 
@@ -246,28 +284,28 @@ bool commonInSample(sqlite3* db, const QString& column, const QString& run, qint
 // walk in the statement's order finds its rows sooner than the index would:
 // judged on fifty rows spread over the keys (neighbouring rows often
 // share an article's beginning).
-bool groupCommonInSample(sqlite3* db, const QString& group, qint64 firstRow, qint64 rows, qint64 limit)
+bool groupCommonInSample(TSearchStatements& statements, const QString& group, qint64 firstRow, qint64 rows,
+                         qint64 limit)
 {
     const int sample = 50;
-    QString keys;
+    static const QString keys = [] {
+        QStringList parameters;
+        for (int i = 1; i <= sample; ++i)
+            parameters << u'?' + QString::number(i);
+        return parameters.join(u", "_s);
+    }();
+    const BoundLiterals condition = BindLiterals(group, sample + 1);
+    sqlite3_stmt* stmt =
+        statements.statement(u"SELECT count(*), coalesce(sum("_s + condition.sql +
+                             u"), 0) FROM tools_sklad WHERE tools_sklad.ToolId IN ("_s + keys + u')');
+    Reading reading(stmt);
     for (int i = 0; i < sample; ++i)
-        keys += (i ? u", "_s : QString()) + QString::number(firstRow + (rows - firstRow) * i / (sample - 1));
-    const QByteArray sql = (u"SELECT count(*), coalesce(sum("_s + group +
-                            u"), 0) FROM tools_sklad WHERE tools_sklad.ToolId IN ("_s + keys + u')')
-                               .toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-    qint64 sampled = 0;
-    qint64 found = 0;
-    const int step = sqlite3_step(stmt);
-    if (step == SQLITE_ROW) {
-        sampled = sqlite3_column_int64(stmt, 0);
-        found = sqlite3_column_int64(stmt, 1);
-    }
-    sqlite3_finalize(stmt);
-    if (step != SQLITE_ROW)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_bind_int64(stmt, i + 1, firstRow + (rows - firstRow) * i / (sample - 1));
+    for (int i = 0; i < condition.values.size(); ++i)
+        bindText(stmt, sample + 1 + i, condition.values[i]);
+    const std::vector<qint64> counts = reading.row(statements.db(), 2);
+    const qint64 sampled = counts[0];
+    const qint64 found = counts[1];
     // Only a clear case: near the limit fifty rows tell too little, and the index's count decides.
     return sampled > 0 && found * rows / sampled > 4 * limit;
 }
@@ -399,6 +437,12 @@ void EnsureSearchIndex(sqlite3* db)
 
 QString UseSearchIndex(sqlite3* db, const QString& sql, bool listRows)
 {
+    TSearchStatements statements(db);
+    return UseSearchIndex(statements, sql, listRows);
+}
+
+QString UseSearchIndex(TSearchStatements& statements, const QString& sql, bool listRows)
+{
     if (!sql.contains(u" LIKE "_s, Qt::CaseInsensitive))
         return sql;
     // Most statements hold no group the index could answer, which their text tells.
@@ -406,28 +450,26 @@ QString UseSearchIndex(sqlite3* db, const QString& sql, bool listRows)
     const std::vector<SearchGroup> candidates = FindSearchGroups(sql, foldGaps(), {}, anyRun);
     if (candidates.empty())
         return sql;
-    const SearchSetup setup = searchSetup(db);
-    if (!setup.index)
+    const SearchSetup setup = searchSetup(statements);
+    if (!setup.schema.index)
         return sql;
     const qint64 rows = setup.lastToolId;
-    const bool stockOrder = walksStockOrder(sql) && setup.stockOrder;
+    const bool stockOrder = walksStockOrder(sql) && setup.schema.stockOrder;
     const auto limitFor = [&](const QString& column) {
         return candidateLimit(rows, stockOrder && column == u"Article"_s);
     };
-    IndexRows index(db);
+    IndexRows index(statements);
     const auto occurs = [&index](const QString& spelling) {
         QString query = spelling;
         query.replace(u'"', u"\"\""_s);
-        return !index
-                    .upTo(u"?1"_s, 0, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
-                          u'"' + query + u'"')
-                    .empty();
+        return !index.upTo(u'"' + query + u'"', {}, 0, std::numeric_limits<qint64>::min()).empty();
     };
     ShortRunExpression shortRun;
-    if (setup.padded && hasTermsTable(db))
+    if (setup.schema.padded && hasTermsTable(statements))
         shortRun = [&](const QString& column, const QString& run) {
-            return commonInSample(db, column, run, rows, limitFor(column)) ? QString()
-                                                                           : shortRunTerms(column, run);
+            return commonInSample(statements, column, run, rows, limitFor(column))
+                       ? QString()
+                       : shortRunTerms(column, run);
         };
     // A group that a sample of the catalogue shows to be common is left to the
     // walk before the index is asked anything about it: asking costs more
@@ -435,7 +477,7 @@ QString UseSearchIndex(sqlite3* db, const QString& sql, bool listRows)
     std::vector<SearchGroup> groups;
     for (const SearchGroup& candidate : candidates) {
         const QString text = sql.mid(candidate.begin, candidate.end - candidate.begin);
-        if (groupCommonInSample(db, text, setup.firstToolId, rows, limitFor(candidate.column)))
+        if (groupCommonInSample(statements, text, setup.firstToolId, rows, limitFor(candidate.column)))
             continue;
         const QString where = u" WHERE "_s;
         for (SearchGroup group : FindSearchGroups(where + text, foldGaps(), occurs, shortRun)) {
@@ -456,8 +498,8 @@ QString UseSearchIndex(sqlite3* db, const QString& sql, bool listRows)
     std::vector<qint64> bestRows;
     for (const SearchGroup& group : groups) {
         const qint64 limit = limitFor(group.column);
-        std::vector<qint64> found =
-            index.upTo(group.matchExpression, limit, rows / sampleShare, limit / sampleShare);
+        std::vector<qint64> found = index.upTo(group.matchQuery, group.matchExpression, limit,
+                                               rows / sampleShare, limit / sampleShare);
         if (qint64(found.size()) <= limit && (!best || found.size() < bestRows.size())) {
             best = &group;
             bestRows = std::move(found);

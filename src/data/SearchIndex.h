@@ -6,6 +6,7 @@
 #include <functional>
 
 struct sqlite3;
+class TSearchStatements;
 
 // The trigram index over the text columns users search by substring
 // (article, inserts, use, comment). A table of the file, kept in step with
@@ -35,3 +36,5 @@ void EnsureSearchIndex(sqlite3* db);
 // the rows are listed by key, read from the index beforehand: the caller
 // runs the statement in the same read transaction, so it sees the same rows.
 QString UseSearchIndex(sqlite3* db, const QString& sql, bool listRows = false);
+// The same with the connection's search statements, prepared once.
+QString UseSearchIndex(TSearchStatements& statements, const QString& sql, bool listRows = false);

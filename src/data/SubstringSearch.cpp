@@ -269,6 +269,22 @@ QString ShortRun(const QString& likePattern, const FoldGaps& gaps)
     return longest.size() < 3 ? longest : QString();
 }
 
+BoundLiterals BindLiterals(const QString& sql, int firstParameter)
+{
+    BoundLiterals bound;
+    bound.sql.reserve(sql.size());
+    for (qsizetype i = 0; i < sql.size();) {
+        QString text;
+        if (sql[i] == u'\'' && readLiteral(sql, i, text)) {
+            bound.sql += u'?' + QString::number(firstParameter + bound.values.size());
+            bound.values << text;
+        } else {
+            bound.sql += sql[i++];
+        }
+    }
+    return bound;
+}
+
 QString SqlLiteral(const QString& text)
 {
     QString quoted = text;

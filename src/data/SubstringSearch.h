@@ -57,6 +57,15 @@ QStringList SearchableRuns(const QString& likePattern);
 // than three characters; empty when there is none.
 QString ShortRun(const QString& likePattern, const FoldGaps& gaps);
 
+// A piece of SQL with its string literals as numbered parameters, from
+// ?firstParameter on, and the literals' texts in that order: a statement
+// made of it serves whatever text was typed.
+struct BoundLiterals {
+    QString sql;
+    QStringList values;
+};
+BoundLiterals BindLiterals(const QString& sql, int firstParameter);
+
 // A text as an SQL string literal.
 QString SqlLiteral(const QString& text);
 

@@ -239,3 +239,40 @@ TEST_F(SearchIndexTest, AFileWithoutTheIndexGetsItOnItsFirstConnection)
 }
 
 } // namespace
+
+// A connection keeps the statements of its searches; what they found out
+// about the file must follow changes made since, by any program.
+TEST_F(SearchIndexTest, KeptSearchStatementsFollowTheFile)
+{
+    FilterState state;
+    state.article = u"фреза"_qs;
+    const QString sql = BuildCatalogueQuery(state);
+    const QString translated = TranslateAccessSql(sql);
+    const auto articles = [&sql](TDbConnection& con) {
+        QStringList found;
+        for (const auto& row : rows(con, sql))
+            found << row[1].toString();
+        return found;
+    };
+    // Searched once while the file has no index.
+    EXPECT_EQ(articles(plain).size(), 4);
+    EXPECT_EQ(UseSearchIndex(plain.searchStatements(), translated), translated);
+
+    // Another program's first connection gives the file its index, then adds a tool.
+    {
+        TDbConnection other;
+        other.open(path(u"plain.mdb"_qs), QString(), false);
+        TDbQuery q(&other);
+        q.setSql(u"INSERT INTO tools_sklad (Article, TipId) VALUES ('фреза новая', 1)"_qs);
+        q.execSql();
+    }
+    EXPECT_NE(UseSearchIndex(plain.searchStatements(), translated, true), translated);
+    EXPECT_EQ(articles(plain).size(), 5);
+    EXPECT_TRUE(articles(plain).contains(u"фреза новая"_qs));
+
+    // Opened again, the connection prepares them anew on its new handle.
+    plain.close();
+    plain.open(path(u"plain.mdb"_qs), QString(), false);
+    EXPECT_EQ(articles(plain).size(), 5);
+    EXPECT_NE(UseSearchIndex(plain.searchStatements(), translated, true), translated);
+}

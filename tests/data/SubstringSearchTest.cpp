@@ -68,3 +68,24 @@ TEST(SubstringSearchTest, ListsTheRowsTheIndexFoundInPlaceOfAskingIt)
     // No row found: the group holds for none (SQLite takes an empty list).
     EXPECT_TRUE(RestrictToRows(sql, groups[0], {}).contains(u"tools_sklad.ToolId IN ())"_qs));
 }
+
+TEST(SubstringSearchTest, LiteralsBecomeNumberedParameters)
+{
+    const struct {
+        QString sql;
+        QString bound;
+        QStringList values;
+    } cases[] = {
+        {u"(tools_sklad.Article LIKE '%K%')"_qs, u"(tools_sklad.Article LIKE ?51)"_qs, {u"%K%"_qs}},
+        {u"(a LIKE '%o''kay%' OR a LIKE '%фреза, 100%%')"_qs,
+         u"(a LIKE ?51 OR a LIKE ?52)"_qs,
+         {u"%o'kay%"_qs, u"%фреза, 100%%"_qs}},
+        {u"(a LIKE '' AND b = 1)"_qs, u"(a LIKE ?51 AND b = 1)"_qs, {u""_qs}},
+        {u"(b = 1)"_qs, u"(b = 1)"_qs, {}},
+    };
+    for (const auto& c : cases) {
+        const BoundLiterals bound = BindLiterals(c.sql, 51);
+        EXPECT_EQ(bound.sql, c.bound);
+        EXPECT_EQ(bound.values, c.values);
+    }
+}

@@ -66,7 +66,7 @@ TfrmMain::TfrmMain(Tdm1& dm, TConfig& config, TUser& currentUser, QWidget* paren
     createFilterPanel();
     createCataloguePages();
     createToolEditor();
-    ConnectStockCommands(*ui, *FPages, FDm, this);
+    ConnectStockCommands(*this, *FPages, FDm);
     FEmployees = new TEmployeesPage(FDm, FConfig, FCurrentUser, ui->pmUsers, ui->pmUserInfo, ui->tsUsers);
     ui->layUsers->addWidget(FEmployees);
     connect(FEmployees, &TEmployeesPage::showIssuedTools, this, &TfrmMain::ShowIssuedToolsOf);
@@ -218,7 +218,7 @@ void TfrmMain::FormCreate()
     ui->pnlMain->hide();
     FCurrentUser.Clear();
     InstallQtTranslations(FConfig.Lang());
-    FScan = new TScanCommands(*this, *ui, *FFilter, *FPages, FDm, FConfig);
+    FScan = new TScanCommands(*this, *FFilter, *FPages, FDm, FConfig);
     FScan->BeforeConnect();
     if (!ConnectDatabase(FDm, FConfig, false)) {
         setStatusText(0, QString());

@@ -1,7 +1,5 @@
 #include "app/ScanCommands.h"
 
-#include "ui_FMain.h"
-
 #include "app/FMain.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/FilterPanel.h"
@@ -20,6 +18,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -29,6 +29,11 @@ const QString kActiveWebCam = QStringLiteral("ActiveWebCam");
 const QString kWebCamItem = QStringLiteral("mniSerchWebCam");
 bool startSources = true;
 CameraMaker cameraMaker;
+
+template <class T> T* named(const QWidget& window, const char* name)
+{
+    return window.findChild<T*>(QLatin1String(name));
+}
 } // namespace
 
 void SetScanSourcesAtStart(bool start)
@@ -41,9 +46,20 @@ void SetCameraMaker(CameraMaker maker)
     cameraMaker = std::move(maker);
 }
 
-TScanCommands::TScanCommands(TfrmMain& window, Ui::TfrmMain& form, TFilterPanel& filter,
-                             TCataloguePages& pages, Tdm1& dm, TConfig& config)
-    : QObject(&window), FWindow(window), ui(form),
+TScanCommands::WindowControls::WindowControls(const QWidget& window)
+    : mniSerchScan(named<QMenu>(window, "mniSerchScan")),
+      mniSerchProScan(named<QAction>(window, "mniSerchProScan")),
+      mniSerchMobScan(named<QAction>(window, "mniSerchMobScan")),
+      mniSerchWebScan(named<QAction>(window, "mniSerchWebScan")),
+      mniSerchWebScanAutoOff(named<QAction>(window, "mniSerchWebScanAutoOff")),
+      pnlRight(named<QWidget>(window, "pnlRight")), pgcMain(named<QTabWidget>(window, "pgcMain")),
+      tsTools(named<QWidget>(window, "tsTools"))
+{
+}
+
+TScanCommands::TScanCommands(TfrmMain& window, TFilterPanel& filter, TCataloguePages& pages, Tdm1& dm,
+                             TConfig& config)
+    : QObject(&window), FWindow(window), ui(window),
       btnSerchWebScan(filter.findChild<QToolButton*>(QStringLiteral("btnSerchWebScan"))), FFilter(filter),
       FPages(pages), FDm(dm), FConfig(config)
 {

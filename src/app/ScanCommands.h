@@ -26,10 +26,8 @@ class TWebScanPipeline;
 class Tdm1;
 class TfrmMain;
 
-namespace Ui
-{
-class TfrmMain;
-}
+class QMenu;
+class QTabWidget;
 
 // The main window's scanning: the serial scanner, the phone server and the
 // webcam, and the dispatch of what they read.
@@ -37,8 +35,7 @@ class TScanCommands : public QObject, private IScanRequestLookup
 {
     Q_OBJECT
 public:
-    TScanCommands(TfrmMain& window, Ui::TfrmMain& ui, TFilterPanel& filter, TCataloguePages& pages, Tdm1& dm,
-                  TConfig& config);
+    TScanCommands(TfrmMain& window, TFilterPanel& filter, TCataloguePages& pages, Tdm1& dm, TConfig& config);
     ~TScanCommands() override;
 
     // The code dialog while it exists (null otherwise).
@@ -86,8 +83,21 @@ private:
     void refreshLookups();
     void ensureWebCamMenu();
 
+    // The window's menu items and panels the scanning uses, found by name.
+    struct WindowControls {
+        explicit WindowControls(const QWidget& window);
+        QMenu* mniSerchScan;
+        QAction* mniSerchProScan;
+        QAction* mniSerchMobScan;
+        QAction* mniSerchWebScan;
+        QAction* mniSerchWebScanAutoOff;
+        QWidget* pnlRight;
+        QTabWidget* pgcMain;
+        QWidget* tsTools;
+    };
+
     TfrmMain& FWindow;
-    Ui::TfrmMain& ui;
+    const WindowControls ui;
     QToolButton* btnSerchWebScan; // the filter panel's camera switch
     TFilterPanel& FFilter;
     TCataloguePages& FPages;

@@ -1,7 +1,5 @@
 #include "app/StockCommands.h"
 
-#include "ui_FMain.h"
-
 #include "catalogue/CataloguePages.h"
 #include "data/Tdm1.h"
 #include "stock/FPeretochkaVozvrat.h"
@@ -11,6 +9,10 @@
 #include "stock/StockDialogSupport.h"
 
 #include <QAction>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
 
 namespace
 {
@@ -27,7 +29,7 @@ void showMovementDialog(TCataloguePages& pages, QDialog* dialog, TDbQuery& query
 
 } // namespace
 
-void ConnectStockCommands(Ui::TfrmMain& ui, TCataloguePages& pages, Tdm1& dm, QObject* context)
+void ConnectStockCommands(QWidget& window, TCataloguePages& pages, Tdm1& dm)
 {
     // The dialogs are made at start after the main window, so they are looked up when used.
     const auto issue = [&pages, &dm] { showMovementDialog(pages, frmSkladVidacha, dm.fdqSkladByFilter); };
@@ -40,10 +42,13 @@ void ConnectStockCommands(Ui::TfrmMain& ui, TCataloguePages& pages, Tdm1& dm, QO
     const auto returnReground = [&pages, &dm] {
         showMovementDialog(pages, frmPeretochkaVozvrat, dm.fdqPeretochkaByFilter);
     };
-    QObject::connect(ui.mniToolSkladVidat, &QAction::triggered, context, issue);
-    QObject::connect(ui.mniToolSkladPostuplenie, &QAction::triggered, context, receipt);
-    QObject::connect(ui.mniVidanoVernut, &QAction::triggered, context, returnIssued);
-    QObject::connect(ui.mniPeretochkaVernut, &QAction::triggered, context, returnReground);
+    const std::pair<const char*, std::function<void()>> items[] = {{"mniToolSkladVidat", issue},
+                                                                   {"mniToolSkladPostuplenie", receipt},
+                                                                   {"mniVidanoVernut", returnIssued},
+                                                                   {"mniPeretochkaVernut", returnReground}};
+    for (const auto& [name, command] : items)
+        if (auto* item = window.findChild<QAction*>(QLatin1String(name)))
+            QObject::connect(item, &QAction::triggered, &window, command);
     pages.SetDoubleClickAction(CatalogPage::Sklad, issue);
     pages.SetDoubleClickAction(CatalogPage::Vidano, returnIssued);
     pages.SetDoubleClickAction(CatalogPage::Peretochka, returnReground);

@@ -18,13 +18,13 @@ public:
 
 // The camera and the phone server without their modules: the feature is
 // simply unavailable, with the reason in the log and no box.
-class MissingModulesTest : public ProgramFolderTest
+class ProgramModulesTest : public ProgramFolderTest
 {
 protected:
     QTemporaryDir emptyModules;
 };
 
-TEST_F(MissingModulesTest, NoCameraModuleMeansNoCamerasAndALogLine)
+TEST_F(ProgramModulesTest, NoCameraModuleMeansNoCamerasAndALogLine)
 {
     ModuleDirsForTest dirs({emptyModules.path()});
     const auto camera = CreateSystemCamera();
@@ -37,7 +37,7 @@ TEST_F(MissingModulesTest, NoCameraModuleMeansNoCamerasAndALogLine)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(MissingModulesTest, ABrokenServerModuleFailsTheStartWithItsUsualReport)
+TEST_F(ProgramModulesTest, ABrokenServerModuleFailsTheStartWithItsUsualReport)
 {
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("modules")));
     QFile broken(path(QStringLiteral("modules/libkervala_phoneserver.so")));
@@ -55,6 +55,17 @@ TEST_F(MissingModulesTest, ABrokenServerModuleFailsTheStartWithItsUsualReport)
     EXPECT_TRUE(log.contains(QStringLiteral("{71B8BA9A-BA8D-4ABE-94E2-86DD7653A0F7}"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("libkervala_phoneserver.so"))) << log.toStdString();
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// The built camera module loads and answers: a machine without cameras
+// lists none, an unknown device does not start, and nothing is logged.
+TEST_F(ProgramModulesTest, TheBuiltCameraModuleLoads)
+{
+    const auto camera = CreateSystemCamera();
+    const QStringList devices = camera->DeviceNames();
+    EXPECT_FALSE(camera->Start(QStringLiteral("no such camera")));
+    EXPECT_FALSE(devices.contains(QStringLiteral("no such camera")));
+    EXPECT_EQ(readFile(QStringLiteral("Err.log")), QString());
 }
 
 } // namespace

@@ -4,13 +4,11 @@
 #include <QString>
 
 #include <memory>
-#include <thread>
 
-namespace httplib
-{
-class Server;
-}
+class IHttpScanListener;
 class IScanRequestLookup;
+struct TScanHttpReply;
+struct TScanHttpRequest;
 
 // The HTTP server that phones send their scans to. Each connection is
 // served on a worker thread; accepted texts reach the owner's thread through
@@ -24,7 +22,8 @@ public:
     ~TScanServer() override;
 
     // Listens on the port on every local IPv4 address; false when the port
-    // is taken or the socket cannot be opened (reported, not shown).
+    // is taken, the socket cannot be opened or the server module cannot be
+    // loaded (reported, not shown).
     bool Start(int port);
     // Ends listening and every open connection; returns when the workers are done.
     void Stop();
@@ -37,11 +36,11 @@ signals:
     void OnScanReceived(const QString& qrCode);
 
 private:
-    void HttpServerCommandGet(const void* request, void* response);
+    TScanHttpReply HttpServerCommandGet(const TScanHttpRequest& request);
+    bool MakeListener();
 
     IScanRequestLookup& FLookup;
-    std::unique_ptr<httplib::Server> FHttpServer;
-    std::thread FListenThread;
+    std::unique_ptr<IHttpScanListener> FListener;
     bool FActiv = false;
     int FPort = 0;
 };

@@ -1,11 +1,10 @@
-// The system's cameras through Qt Multimedia.
+// The system's cameras: the camera module, opened when the cameras are
+// first listed or started.
+#include "core/LogError.h"
+#include "core/Messages.h"
+#include "core/ProgramModules.h"
+#include "scan/CameraModule.h"
 #include "scan/WebScanPipeline.h"
-
-#include <QCamera>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <memory>
 
@@ -15,72 +14,49 @@ namespace
 class TSystemCamera : public ICameraSource
 {
 public:
-    // The capture session loads the media back end (plugins, threads), so it
-    // is made when a camera is first started, not with the window.
     using ICameraSource::ICameraSource;
 
     ~TSystemCamera() override { Stop(); }
 
     QStringList DeviceNames() const override
     {
-        QStringList names;
-        for (const QCameraDevice& device : QMediaDevices::videoInputs())
-            names << device.description();
-        return names;
+        ICameraDevices* found = devices();
+        return found ? found->DeviceNames() : QStringList();
     }
 
     bool Start(const QString& deviceName) override
     {
-        Stop();
-        for (const QCameraDevice& device : QMediaDevices::videoInputs()) {
-            if (device.description() != deviceName)
-                continue;
-            FCamera = std::make_unique<QCamera>(device);
-            session().setCamera(FCamera.get());
-            FCamera->start();
-            if (FCamera->error() != QCamera::NoError) {
-                Stop();
-                return false;
-            }
-            return true;
-        }
-        return false;
+        ICameraDevices* found = devices();
+        return found && found->Start(deviceName);
     }
 
     void Stop() override
     {
-        if (!FCamera)
-            return;
-        FCamera->stop();
-        FSession->setCamera(nullptr);
-        FCamera.reset();
+        if (FDevices)
+            FDevices->Stop();
     }
 
 private:
-    QMediaCaptureSession& session()
+    // Null without the module: no cameras, and the reason once in the log.
+    ICameraDevices* devices() const
     {
-        if (!FSession) {
-            FSink = std::make_unique<QVideoSink>();
-            FSession = std::make_unique<QMediaCaptureSession>();
-            FSession->setVideoSink(FSink.get());
-            // The sink may report from a thread of the media back end; the
-            // queued connection brings each frame to this object's thread.
-            connect(FSink.get(), &QVideoSink::videoFrameChanged, this, &TSystemCamera::frameChanged,
-                    Qt::QueuedConnection);
-        }
-        return *FSession;
+        if (FDevices || FTried)
+            return FDevices.get();
+        FTried = true;
+        QString reason;
+        if (const auto create =
+                ProgramModuleFunction<CameraModuleEntry>(kCameraModule, kCameraModuleEntry, &reason))
+            FDevices.reset(create(
+                [this](const QImage& frame) { emit const_cast<TSystemCamera*>(this)->frameArrived(frame); }));
+        else
+            LogError(QStringLiteral("{5E0C3A52-8D2B-4C5F-9A0E-3B7D61F2C4A8}"), false,
+                     Msg(QStringLiteral("Не удалось загрузить модуль камер: ") + reason,
+                         QStringLiteral("The camera module could not be loaded: ") + reason));
+        return FDevices.get();
     }
 
-    void frameChanged(const QVideoFrame& frame)
-    {
-        if (FCamera && frame.isValid())
-            emit frameArrived(frame.toImage());
-    }
-
-    // Declared so that the camera goes before the session and the session before its sink.
-    std::unique_ptr<QVideoSink> FSink;
-    std::unique_ptr<QMediaCaptureSession> FSession;
-    std::unique_ptr<QCamera> FCamera;
+    mutable std::unique_ptr<ICameraDevices> FDevices;
+    mutable bool FTried = false;
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ModuleDirs.h"
 #include "QtPrinters.h"
 
 #include "catalogue/export/ExportFile.h"
@@ -260,6 +261,64 @@ TEST_F(ExportTest, AFailedWriteGivesTheReasonAndKeepsTheFileThatWasThere)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("previous export"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.xls"});
+}
+
+// The Excel writers live in a module: without it, with a damaged one, or
+// with one that is not the spreadsheet module, the export fails with the
+// reason and the file that was there stays; once the module is back the
+// export works again.
+TEST_F(ExportTest, AMissingOrBrokenSpreadsheetModuleIsAnExportError)
+{
+    const QString file = path(QStringLiteral("old.xlsx"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous export");
+    old.close();
+
+    QString wrongModule; // a real module without the spreadsheet entry
+    for (const QString& dir : ProgramModuleDirs())
+        if (QFile::exists(dir + QStringLiteral("/libkervala_camera.so")))
+            wrongModule = dir + QStringLiteral("/libkervala_camera.so");
+    ASSERT_FALSE(wrongModule.isEmpty());
+
+    struct BadModule {
+        const char* name;
+        QByteArray bytes; // empty: copy the wrong module; null: no file
+        const char* reason;
+    };
+    const BadModule cases[] = {
+        {"missing", QByteArray(), "was not found"},
+        {"damaged", QByteArray("not a shared object"), "libkervala_spreadsheet.so"},
+        {"another module", QByteArray(""), "no entry KervalaSpreadsheetWriters"},
+    };
+    for (const BadModule& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir modules;
+        const QString target = modules.filePath(QStringLiteral("libkervala_spreadsheet.so"));
+        if (!c.bytes.isNull()) {
+            if (c.bytes.isEmpty())
+                ASSERT_TRUE(QFile::copy(wrongModule, target));
+            else {
+                QFile damaged(target);
+                ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+                damaged.write(c.bytes);
+            }
+        }
+        ModuleDirsForTest dirs({modules.path()});
+        for (const ExportFormat format : {ExportFormat::Xlsx, ExportFormat::Xls}) {
+            try {
+                ExportToFile(grid, format, file);
+                ADD_FAILURE() << "no error";
+            } catch (const ExportError& e) {
+                EXPECT_TRUE(e.reason().contains(QString::fromUtf8(c.reason))) << e.reason().toStdString();
+            }
+        }
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("previous export"));
+        old.close();
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.xlsx"});
+    EXPECT_NO_THROW(ExportToFile(grid, ExportFormat::Xlsx, file));
 }
 
 } // namespace

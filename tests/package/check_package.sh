@@ -24,7 +24,10 @@ for path in ./usr/bin/kervala \
     ./usr/share/icons/hicolor/256x256/apps/ru.kervala.Kervala.png \
     ./usr/share/metainfo/ru.kervala.Kervala.metainfo.xml \
     ./usr/share/man/man1/kervala.1.gz \
-    ./usr/share/doc/kervala/copyright; do
+    ./usr/share/doc/kervala/copyright \
+    ./usr/lib/kervala/libkervala_camera.so \
+    ./usr/lib/kervala/libkervala_phoneserver.so \
+    ./usr/lib/kervala/libkervala_spreadsheet.so; do
     grep -q " $path\$" "$work/contents" || fail "missing $path"
 done
 grep -q ' root/root ' "$work/contents" || fail "files not owned by root"
@@ -34,12 +37,18 @@ echo "== control"
 dpkg-deb -f "$deb" Package Version Depends | tee "$work/control"
 grep -q "^Version: $version\$" "$work/control" || fail "version"
 # Computed from the linked libraries, plus the plugins loaded at run time.
-for dep in libqt6core6 libqt6widgets6 libsqlite3-0 libqt6sql6-sqlite; do
+# The modules' libraries are named too, though the program itself does not link them.
+for dep in libqt6core6 libqt6widgets6 libsqlite3-0 libqt6sql6-sqlite \
+    libqt6multimedia6 libcpp-httplib libxlsxwriter libgsf-1-114; do
     grep -q "$dep" "$work/control" || fail "Depends lacks $dep"
 done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+# The heavy libraries are the modules' own: the program starts without them.
+if readelf -d "$root/usr/bin/kervala" | grep -E 'Multimedia|httplib|xlsxwriter|gsf'; then
+    fail "the program links a module's library"
+fi
 file "$root/usr/share/icons/hicolor/48x48/apps/ru.kervala.Kervala.png" | grep -q '48 x 48' || fail "48 px icon size"
 
 echo "== desktop-file-validate"

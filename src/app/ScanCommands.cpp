@@ -1,5 +1,6 @@
 #include "app/ScanCommands.h"
 
+#include "app/CallWhenDrawn.h"
 #include "app/FMain.h"
 #include "catalogue/CataloguePages.h"
 #include "catalogue/FilterPanel.h"
@@ -115,9 +116,14 @@ void TScanCommands::StartScanSources()
     refreshLookups();
     if (!startSources)
         return;
-    StartComPort();
-    StartMobScanServer();
-    InitWebScan();
+    // A serial port, the phone server with its threads and the camera's
+    // module take start-up time the user would wait for: they start once the
+    // window is on screen.
+    CallWhenDrawn(FWindow, *this, [this] {
+        StartComPort();
+        StartMobScanServer();
+        InitWebScan();
+    });
 }
 
 void TScanCommands::StopScanSources()

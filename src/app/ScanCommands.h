@@ -44,7 +44,8 @@ public:
     // Before every connect: GetLocalIPAddresses and GetLocalIP for the
     // connection information, and the lookups let go of the file.
     void BeforeConnect();
-    // After the first successful connection: serial scanner, phone server, webcam.
+    // After the first successful connection: serial scanner, phone server,
+    // webcam, started once the window has been drawn.
     void StartScanSources();
     // At close: serial scanner, phone server, webcam, in this order.
     void StopScanSources();

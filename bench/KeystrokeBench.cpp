@@ -208,6 +208,13 @@ int main(int argc, char** argv)
             window->grab().save(qEnvironmentVariable("KERVALA_BENCH_SHOT") + text + u".png"_qs);
         std::printf("%-14s %8zu %8.2f %8.2f %10.2f\n", qPrintable(text), keys.size(), percentile(keys, 0.5),
                     percentile(keys, 0.9), percentile(keys, 0.9) / emptyMedian);
+        if (qEnvironmentVariableIsSet("KERVALA_BENCH_KEYS")) // the slowest round of each key, by position
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                double slowest = 0;
+                for (int r = 0; r < rounds; ++r)
+                    slowest = std::max(slowest, keys[size_t(r * text.size() + i)]);
+                std::printf("  %s: %.2f ms\n", qPrintable(text.left(i + 1)), slowest);
+            }
     }
     if (qEnvironmentVariableIsSet("KERVALA_BENCH_SHOT"))
         window->grab().save(qEnvironmentVariable("KERVALA_BENCH_SHOT"));

@@ -2,10 +2,11 @@
 
 #include "core/IniFile.h"
 
-#include <QHostAddress>
-#include <QNetworkInterface>
+#include <QStringList>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,16 +16,27 @@ namespace
 
 const QString kConnect = QStringLiteral("Connect");
 
+// The IPv4 addresses of the interfaces that are up, loopback left out, each
+// once. Read from the system directly: a network library loaded for this
+// alone would cost every start its loading time.
 QStringList usableAddresses()
 {
     QStringList kept;
-    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-        const QString text = address.toString().trimmed();
-        if (text.isEmpty() || text == QStringLiteral("127.0.0.1") || text.contains(QLatin1Char(':')) ||
-            kept.contains(text))
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0)
+        return kept;
+    for (const ifaddrs* each = interfaces; each; each = each->ifa_next) {
+        if (!each->ifa_addr || each->ifa_addr->sa_family != AF_INET || !(each->ifa_flags & IFF_UP))
             continue;
-        kept << text;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* address = reinterpret_cast<const sockaddr_in*>(each->ifa_addr);
+        if (!::inet_ntop(AF_INET, &address->sin_addr, text, sizeof(text)))
+            continue;
+        const QString found = QString::fromLatin1(text);
+        if (found != QStringLiteral("127.0.0.1") && !kept.contains(found))
+            kept << found;
     }
+    ::freeifaddrs(interfaces);
     return kept;
 }
 

@@ -8,6 +8,7 @@
 #include "catalogue/FilterPanel.h"
 #include "core/ListFiles.h"
 #include "core/LogError.h"
+#include "core/NamedChild.h"
 #include "core/TConfig.h"
 #include "staff/EmployeesPage.h"
 
@@ -49,7 +50,7 @@ void saveCheckedOrDelete(IniFile& ini, std::initializer_list<KeyedItem> items)
 // The filter panel owns its menu items and boxes; the options reach them by name.
 template <class T = QAction> T* named(const QWidget* window, const char* name)
 {
-    return window->findChild<T*>(QLatin1String(name));
+    return NamedChild<T>(*window, name);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "catalogue/FilterPanel.h"
 #include "core/LogError.h"
 #include "core/Messages.h"
+#include "core/NamedChild.h"
 #include "core/TConfig.h"
 #include "data/ConnectDatabase.h"
 #include "data/Tdm1.h"
@@ -30,11 +31,6 @@ const QString kActiveWebCam = QStringLiteral("ActiveWebCam");
 const QString kWebCamItem = QStringLiteral("mniSerchWebCam");
 bool startSources = true;
 CameraMaker cameraMaker;
-
-template <class T> T* named(const QWidget& window, const char* name)
-{
-    return window.findChild<T*>(QLatin1String(name));
-}
 } // namespace
 
 void SetScanSourcesAtStart(bool start)
@@ -48,13 +44,13 @@ void SetCameraMaker(CameraMaker maker)
 }
 
 TScanCommands::WindowControls::WindowControls(const QWidget& window)
-    : mniSerchScan(named<QMenu>(window, "mniSerchScan")),
-      mniSerchProScan(named<QAction>(window, "mniSerchProScan")),
-      mniSerchMobScan(named<QAction>(window, "mniSerchMobScan")),
-      mniSerchWebScan(named<QAction>(window, "mniSerchWebScan")),
-      mniSerchWebScanAutoOff(named<QAction>(window, "mniSerchWebScanAutoOff")),
-      pnlRight(named<QWidget>(window, "pnlRight")), pgcMain(named<QTabWidget>(window, "pgcMain")),
-      tsTools(named<QWidget>(window, "tsTools"))
+    : mniSerchScan(NamedChild<QMenu>(window, "mniSerchScan")),
+      mniSerchProScan(NamedChild<QAction>(window, "mniSerchProScan")),
+      mniSerchMobScan(NamedChild<QAction>(window, "mniSerchMobScan")),
+      mniSerchWebScan(NamedChild<QAction>(window, "mniSerchWebScan")),
+      mniSerchWebScanAutoOff(NamedChild<QAction>(window, "mniSerchWebScanAutoOff")),
+      pnlRight(NamedChild<QWidget>(window, "pnlRight")), pgcMain(NamedChild<QTabWidget>(window, "pgcMain")),
+      tsTools(NamedChild<QWidget>(window, "tsTools"))
 {
 }
 

@@ -6,6 +6,7 @@
 #include "catalogue/GridColumns.h"
 #include "catalogue/ToolInfoPanel.h"
 #include "core/LogError.h"
+#include "core/NamedChild.h"
 #include "core/TConfig.h"
 #include "data/Tdm1.h"
 
@@ -38,32 +39,21 @@ QColor purchaseColour(const DbGridModel& model, int record, int column)
 
 } // namespace
 
-namespace
-{
-
-template <class T> T* named(const QWidget& window, const char* name)
-{
-    return window.findChild<T*>(QLatin1String(name));
-}
-
-} // namespace
-
 TCataloguePages::TCataloguePages(QWidget& window, TFilterPanel* filter, Tdm1& dm, const TConfig& config,
                                  QObject* parent)
     : QObject(parent), FFilter(filter), FDm(dm), FModel(new DbGridModel(this)),
-      FInfo(new TToolInfoPanel(config, named<QWidget>(window, "pnlRight"))),
-      pgcTools(named<QTabWidget>(window, "pgcTools")), FPageWidgets{named<QWidget>(window, "tsSklad"),
-                                                                    named<QWidget>(window, "tsVidano"),
-                                                                    named<QWidget>(window, "tsPeretochka"),
-                                                                    named<QWidget>(window, "tsSpisano"),
-                                                                    named<QWidget>(window, "tsZakupka")},
-      FMenus{named<QMenu>(window, "pmSklad"), named<QMenu>(window, "pmVidano"),
-             named<QMenu>(window, "pmPeretochka"), named<QMenu>(window, "pmSpisano"),
-             named<QMenu>(window, "pmZakupka")},
-      pnlDBGridTools(named<QWidget>(window, "pnlDBGridTools")),
-      dbgrdhTools(named<QTableView>(window, "dbgrdhTools")), pnlOperKlad(filter->MovementBar()),
-      chkKolvoKupitEdit(named<QCheckBox>(window, "chkKolvoKupitEdit")),
-      chkKolvoKupitEditFast(named<QCheckBox>(window, "chkKolvoKupitEditFast"))
+      FInfo(new TToolInfoPanel(config, NamedChild<QWidget>(window, "pnlRight"))),
+      pgcTools(NamedChild<QTabWidget>(window, "pgcTools")),
+      FPageWidgets{NamedChild<QWidget>(window, "tsSklad"), NamedChild<QWidget>(window, "tsVidano"),
+                   NamedChild<QWidget>(window, "tsPeretochka"), NamedChild<QWidget>(window, "tsSpisano"),
+                   NamedChild<QWidget>(window, "tsZakupka")},
+      FMenus{NamedChild<QMenu>(window, "pmSklad"), NamedChild<QMenu>(window, "pmVidano"),
+             NamedChild<QMenu>(window, "pmPeretochka"), NamedChild<QMenu>(window, "pmSpisano"),
+             NamedChild<QMenu>(window, "pmZakupka")},
+      pnlDBGridTools(NamedChild<QWidget>(window, "pnlDBGridTools")),
+      dbgrdhTools(NamedChild<QTableView>(window, "dbgrdhTools")), pnlOperKlad(filter->MovementBar()),
+      chkKolvoKupitEdit(NamedChild<QCheckBox>(window, "chkKolvoKupitEdit")),
+      chkKolvoKupitEditFast(NamedChild<QCheckBox>(window, "chkKolvoKupitEditFast"))
 {
     FInfo->parentWidget()->layout()->addWidget(FInfo);
     QTableView* grid = dbgrdhTools;

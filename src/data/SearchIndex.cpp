@@ -167,6 +167,12 @@ bool walksStockOrder(const QString& sql)
                         u"PlnR ASC, RROt ASC"_s);
 }
 
+void bindText(sqlite3_stmt* stmt, int parameter, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 // The index's rows for a query, in key order.
 class IndexRows
 {
@@ -190,10 +196,8 @@ public:
     {
         sqlite3_stmt* stmt = text.isEmpty() ? statement(expression) : m_statements.statement(query(u"?1"_s));
         Reading reading(stmt);
-        if (!text.isEmpty()) {
-            const QByteArray bound = text.toUtf8();
-            sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
-        }
+        if (!text.isEmpty())
+            bindText(stmt, 1, text);
         sqlite3_bind_int64(stmt, 2, limit + 1);
         std::vector<qint64> keys;
         int step = SQLITE_ROW;
@@ -244,12 +248,6 @@ bool hasTermsTable(TSearchStatements& statements)
                                                  .constData(),
                                              nullptr, nullptr, nullptr) == SQLITE_OK;
     return statements.termsTable;
-}
-
-void bindText(sqlite3_stmt* stmt, int parameter, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(stmt, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 // The SQL expression giving the FTS5 query for a short run in a column: the

@@ -292,11 +292,23 @@ QString SqlLiteral(const QString& text)
     return u'\'' + quoted + u'\'';
 }
 
-QString RestrictToSearchIndex(const QString& sql, const SearchGroup& group, const QString& searchTable)
+namespace
+{
+
+// The group, in brackets, with its tools narrowed to `keys` (a list or a subquery).
+QString restrictGroup(const QString& sql, const SearchGroup& group, const QString& keys)
 {
     return sql.left(group.begin) + u'(' + sql.mid(group.begin, group.end - group.begin) +
-           u" AND tools_sklad.ToolId IN (SELECT rowid FROM "_s + searchTable + u" WHERE "_s + searchTable +
-           u" MATCH "_s + group.matchExpression + u"))"_s + sql.mid(group.end);
+           u" AND tools_sklad.ToolId IN ("_s + keys + u"))"_s + sql.mid(group.end);
+}
+
+} // namespace
+
+QString RestrictToSearchIndex(const QString& sql, const SearchGroup& group, const QString& searchTable)
+{
+    return restrictGroup(sql, group,
+                         u"SELECT rowid FROM "_s + searchTable + u" WHERE "_s + searchTable + u" MATCH "_s +
+                             group.matchExpression);
 }
 
 QString RestrictToRows(const QString& sql, const SearchGroup& group, const std::vector<qint64>& toolIds)
@@ -308,6 +320,5 @@ QString RestrictToRows(const QString& sql, const SearchGroup& group, const std::
             list += u", "_s;
         list += QString::number(id);
     }
-    return sql.left(group.begin) + u'(' + sql.mid(group.begin, group.end - group.begin) +
-           u" AND tools_sklad.ToolId IN ("_s + list + u"))"_s + sql.mid(group.end);
+    return restrictGroup(sql, group, list);
 }

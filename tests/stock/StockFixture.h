@@ -62,16 +62,7 @@ protected:
         return q.isEmpty() ? QVariant() : q.valueAt(0, 0);
     }
 
-    ToolQuantities quantities(int toolId)
-    {
-        TDbQuery q(&con());
-        q.setSql(QStringLiteral("SELECT * FROM tools_sklad WHERE ToolId=%1").arg(toolId));
-        q.open();
-        return {int(q.asInteger(QStringLiteral("Kolvo"))), int(q.asInteger(QStringLiteral("KolvoNew"))),
-                int(q.asInteger(QStringLiteral("KolvoVCehu"))),
-                int(q.asInteger(QStringLiteral("KolvoVPeretochke"))),
-                int(q.asInteger(QStringLiteral("KolvoVSpisano")))};
-    }
+    ToolQuantities quantities(int toolId) { return StoreRows::quantities(con(), toolId); }
 
     int count(const QString& table)
     {

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QStyleHints>
 #include <QTimer>
 
 #include <algorithm>
@@ -152,6 +153,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The cursor's blink is not a key's work, yet its timer and repaint would
+    // count as such when they fall just after a key.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     const int tools = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     const int rounds = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 5;
 

@@ -6,7 +6,6 @@
 #include "data/DbConnection.h"
 #include "data/DbError.h"
 #include "data/PgBackend.h"
-#include "data/RowReader.h"
 #include "data/SearchIndex.h"
 
 #include <sqlite3.h>
@@ -210,7 +209,9 @@ void TDbQuery::runOnServer(bool expectRows)
     }
     for (const QString& name : result.fieldNames)
         m_fieldNames << PgFieldSpelling(m_pgStatement, name);
-    m_rows = std::move(result.rows);
+    m_rows.setColumnCount(int(result.fieldNames.size()));
+    for (const QList<QVariant>& row : result.rows)
+        m_rows.appendRow(row);
     m_active = true;
     first();
 }
@@ -277,9 +278,9 @@ void TDbQuery::run(bool expectRows)
     }
     for (int i = 0; i < columns; ++i)
         m_fieldNames << QString::fromUtf8(sqlite3_column_name(m_statement, i));
-    TRowReader reader(m_statement);
+    m_rows.setColumnCount(columns);
     while (step == SQLITE_ROW) {
-        m_rows.push_back(reader.read());
+        m_rows.appendRow(m_statement);
         step = sqlite3_step(m_statement);
     }
     const QString error = step == SQLITE_DONE ? QString() : engineError(handle);
@@ -313,9 +314,9 @@ void TDbQuery::refresh()
 
 void TDbQuery::first()
 {
-    m_current = m_rows.empty() ? -1 : 0;
+    m_current = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = m_rows.isEmpty();
 }
 
 void TDbQuery::next()
@@ -342,7 +343,7 @@ void TDbQuery::last()
 {
     m_current = recordCount() - 1;
     m_eof = true;
-    m_bof = m_rows.empty();
+    m_bof = m_rows.isEmpty();
 }
 
 bool TDbQuery::moveTo(int row)
@@ -369,7 +370,7 @@ QVariant TDbQuery::currentValue(const QString& name) const
         throw DbError(QStringLiteral("Field '%1' not found").arg(name));
     if (m_current < 0)
         return QVariant();
-    return m_rows[size_t(m_current)][column];
+    return m_rows.value(m_current, column);
 }
 
 QVariant TDbQuery::value(const QString& name) const

@@ -2,6 +2,7 @@
 
 #include "data/AccessDialect.h"
 #include "data/PgDialect.h"
+#include "data/RowTable.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -50,8 +51,8 @@ public:
     void refresh(); // runs the same statement again, keeping the row position if it still exists
 
     bool active() const { return m_active; }
-    bool isEmpty() const { return m_rows.empty(); }
-    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recordCount() const { return m_rows.rowCount(); }
     int recNo() const { return m_current; } // 0-based, -1 when there is no row
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
@@ -75,9 +76,9 @@ public:
     QDateTime asDateTime(const QString& name) const;
 
     // Any row, for models that show the whole result.
-    QVariant valueAt(int row, int column) const { return m_rows[size_t(row)][column]; }
+    QVariant valueAt(int row, int column) const { return m_rows.value(row, column); }
     // A fetched value that the caller has just written to the database (in-grid editing).
-    void setValueAt(int row, int column, const QVariant& value) { m_rows[size_t(row)][column] = value; }
+    void setValueAt(int row, int column, const QVariant& value) { m_rows.setValue(row, column, value); }
 
     // Finalizes the prepared statement (the connection is closing).
     void releaseStatement();
@@ -97,7 +98,7 @@ private:
     QHash<QString, QVariant> m_params;
     bool m_active = false;
     QStringList m_fieldNames;
-    std::vector<QList<QVariant>> m_rows;
+    TRowTable m_rows;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -1,20 +1,20 @@
-// Rows read with texts shared down a column hold the same values, of the same
-// types, as rows converted cell by cell.
-#include "data/RowReader.h"
+// Rows kept as bytes give back the values, of the types, the engine gave.
+#include "data/RowTable.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QDateTime>
 
 namespace
 {
 
-TEST(RowReaderTest, SharedTextsGiveTheSameValuesAsFreshOnes)
+TEST(RowTableTest, CellsReadBackAsTheEngineGaveThem)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    const QString longText = QString(70, QChar(u'ж')); // beyond what is shared
+    const QString longText = QString(70, QChar(u'ж'));
     const QByteArray script =
         QStringLiteral("CREATE TABLE t (n, place, code, note, data);"
                        "WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < 60) "
@@ -26,12 +26,18 @@ TEST(RowReaderTest, SharedTextsGiveTheSameValuesAsFreshOnes)
     ASSERT_EQ(sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM t ORDER BY n", -1, &stmt, nullptr), SQLITE_OK);
-    TRowReader reader(stmt);
-    int n = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++n;
+    TRowTable table;
+    table.setColumnCount(sqlite3_column_count(stmt));
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        table.appendRow(stmt);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    ASSERT_EQ(table.rowCount(), 60);
+    for (int n = 1; n <= table.rowCount(); ++n) {
         SCOPED_TRACE(n);
-        const QList<QVariant> row = reader.read();
+        QList<QVariant> row;
+        for (int c = 0; c < table.columnCount(); ++c)
+            row << table.value(n - 1, c);
         ASSERT_EQ(row.size(), 5);
         EXPECT_EQ(row[0].typeId(), QMetaType::LongLong);
         EXPECT_EQ(row[0].toLongLong(), n);
@@ -54,9 +60,29 @@ TEST(RowReaderTest, SharedTextsGiveTheSameValuesAsFreshOnes)
         else
             EXPECT_FALSE(row[4].isValid());
     }
-    EXPECT_EQ(n, 60);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+}
+
+// A value written back after the fetch (an edit in the grid) and rows that
+// came as values (from the server) read back as they were given.
+TEST(RowTableTest, ValuesGivenReadBackUnchanged)
+{
+    TRowTable table;
+    table.setColumnCount(3);
+    const QDateTime moment(QDate(2026, 3, 1), QTime(8, 30));
+    table.appendRow(QList<QVariant>{qint64(7), QStringLiteral("Склад Б"), QVariant()});
+    table.appendRow(QList<QVariant>{2.5, QByteArray("\x00\xff", 2), moment});
+    table.setValue(0, 2, true);
+    table.setValue(1, 1, QVariant());
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.value(0, 0), QVariant(qint64(7)));
+    EXPECT_EQ(table.value(0, 1), QVariant(QStringLiteral("Склад Б")));
+    EXPECT_EQ(table.value(0, 2).typeId(), QMetaType::Bool);
+    EXPECT_EQ(table.value(1, 0), QVariant(2.5));
+    EXPECT_FALSE(table.value(1, 1).isValid());
+    EXPECT_EQ(table.value(1, 2), QVariant(moment));
+    table.clear();
+    EXPECT_TRUE(table.isEmpty());
+    EXPECT_EQ(table.rowCount(), 0);
 }
 
 } // namespace

@@ -81,10 +81,11 @@ TEST_F(ToolStatementsTest, EveryFieldIsWrittenAndReadBackThroughItsColumn)
     EXPECT_EQ(std::tuple(read.isoP, read.isoM, read.isoK, read.isoN, read.isoS, read.isoH),
               std::tuple(true, false, false, true, false, false));
     for (const ToolField& field : ToolFields()) {
-        if (field.text)
+        if (field.text) {
             EXPECT_EQ(read.*field.text, written.*field.text) << field.column;
-        else if (field.lines)
+        } else if (field.lines) {
             EXPECT_EQ(read.*field.lines, written.*field.lines) << field.column;
+        }
     }
 
     // A change rewrites every field of that tool.

@@ -122,7 +122,7 @@ void TDbConnection::openServer(const QString& connectionString, bool exclusive)
         const QString lock = exclusive ? QStringLiteral("pg_try_advisory_lock")
                                        : QStringLiteral("pg_try_advisory_lock_shared");
         const PgRows taken = PgRun(m_pg, QStringLiteral("SELECT %1(%2)").arg(lock).arg(kStoreLockKey));
-        if (taken.rows.empty() || taken.rows.front().front().toLongLong() != 1)
+        if (taken.rows.isEmpty() || taken.rows.value(0, 0).toLongLong() != 1)
             throw DbError(exclusive ? Msg(QStringLiteral("База данных используется другой программой."),
                                           QStringLiteral("The database is in use by another program."))
                                     : Msg(QStringLiteral("База данных открыта другой программой в "
@@ -161,7 +161,7 @@ QString TDbConnection::pgInsertKey(const QString& table)
                                             "i.indrelid = to_regclass($1) AND i.indisprimary AND "
                                             "i.indnatts = 1 AND a.atttypid IN (20, 21, 23)"),
                              {QVariant(table)});
-    const QString column = key.rows.empty() ? QString() : key.rows.front().front().toString();
+    const QString column = key.rows.isEmpty() ? QString() : key.rows.value(0, 0).toString();
     m_pgInsertKeys.insert(table, column);
     return column;
 }

@@ -203,15 +203,13 @@ void TDbQuery::runOnServer(bool expectRows)
     PgRows result = m_connection->pgRun(sql, values);
     if (!expectRows || result.fieldNames.isEmpty()) {
         m_rowsAffected = result.rowsAffected;
-        if (!key.isEmpty() && !result.rows.empty())
-            m_lastInsertId = result.rows.back().front().toLongLong();
+        if (!key.isEmpty() && !result.rows.isEmpty())
+            m_lastInsertId = result.rows.value(result.rows.rowCount() - 1, 0).toLongLong();
         return;
     }
     for (const QString& name : result.fieldNames)
         m_fieldNames << PgFieldSpelling(m_pgStatement, name);
-    m_rows.setColumnCount(int(result.fieldNames.size()));
-    for (const QList<QVariant>& row : result.rows)
-        m_rows.appendRow(row);
+    m_rows = std::move(result.rows);
     m_active = true;
     first();
 }

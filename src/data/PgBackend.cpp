@@ -50,46 +50,57 @@ Result checked(pg_conn* connection, PGresult* raw)
     return result;
 }
 
-QVariant fieldValue(const PGresult* result, int row, int column)
+void appendField(TRowTable& rows, const PGresult* result, int row, int column)
 {
-    if (PQgetisnull(result, row, column))
-        return QVariant();
+    if (PQgetisnull(result, row, column)) {
+        rows.appendNull();
+        return;
+    }
     const char* text = PQgetvalue(result, row, column);
     const int length = PQgetlength(result, row, column);
     switch (PQftype(result, column)) {
     case kBoolOid:
         // As the file gives them: 1 and 0.
-        return QVariant(qint64(text[0] == 't' ? 1 : 0));
+        rows.appendInteger(text[0] == 't' ? 1 : 0);
+        return;
     case kInt2Oid:
     case kInt4Oid:
     case kInt8Oid:
     case kOidOid:
-        return QVariant(QByteArray::fromRawData(text, length).toLongLong());
+        rows.appendInteger(QByteArray::fromRawData(text, length).toLongLong());
+        return;
     case kFloat4Oid:
     case kFloat8Oid:
-        return QVariant(QByteArray::fromRawData(text, length).toDouble());
+        rows.appendReal(QByteArray::fromRawData(text, length).toDouble());
+        return;
     case kNumericOid: {
         // Sums of integers come back as numeric; whole ones stay integers.
         const QByteArray number = QByteArray::fromRawData(text, length);
         bool whole = false;
         const qint64 n = number.toLongLong(&whole);
-        return whole ? QVariant(n) : QVariant(number.toDouble());
+        if (whole)
+            rows.appendInteger(n);
+        else
+            rows.appendReal(number.toDouble());
+        return;
     }
     case kTimestampOid:
     case kTimestampTzOid:
         // The file's form, 'yyyy-MM-dd hh:mm:ss': no fraction, no zone.
-        return QVariant(QString::fromLatin1(text, std::min(length, 19)));
+        rows.appendText(text, std::min(length, 19));
+        return;
     case kByteaOid: {
         size_t size = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
         if (!bytes)
             throw DbError(QStringLiteral("The server sent bytes that could not be read."));
-        QByteArray data(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        rows.appendBlob(reinterpret_cast<const char*>(bytes), int(size));
         PQfreemem(bytes);
-        return QVariant(data);
+        return;
     }
     default:
-        return QVariant(QString::fromUtf8(text, length));
+        rows.appendText(text, length);
+        return;
     }
 }
 
@@ -215,15 +226,11 @@ PgRows rowsOf(const PGresult* result)
     const int columns = PQnfields(result);
     for (int c = 0; c < columns; ++c)
         rows.fieldNames << QString::fromUtf8(PQfname(result, c));
+    rows.rows.setColumnCount(columns);
     const int count = PQntuples(result);
-    rows.rows.reserve(size_t(count));
-    for (int r = 0; r < count; ++r) {
-        QList<QVariant> row;
-        row.reserve(columns);
+    for (int r = 0; r < count; ++r)
         for (int c = 0; c < columns; ++c)
-            row << fieldValue(result, r, c);
-        rows.rows.push_back(std::move(row));
-    }
+            appendField(rows.rows, result, r, c);
     return rows;
 }
 

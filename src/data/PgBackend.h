@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RowTable.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -17,7 +19,7 @@ struct pg_conn;
 // Rows and counts of one statement on the server.
 struct PgRows {
     QStringList fieldNames;
-    std::vector<QList<QVariant>> rows;
+    TRowTable rows;
     int rowsAffected = 0;
 };
 

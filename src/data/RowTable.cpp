@@ -38,38 +38,45 @@ TRowTable::Cell TRowTable::variant(const QVariant& value)
     return cell;
 }
 
+void TRowTable::appendInteger(qint64 value)
+{
+    Cell cell;
+    cell.kind = Kind::Integer;
+    cell.integer = value;
+    m_cells.push_back(cell);
+}
+
+void TRowTable::appendReal(double value)
+{
+    Cell cell;
+    cell.kind = Kind::Real;
+    cell.real = value;
+    m_cells.push_back(cell);
+}
+
 void TRowTable::appendRow(sqlite3_stmt* statement)
 {
     for (int i = 0; i < m_columns; ++i) {
-        Cell cell;
         switch (sqlite3_column_type(statement, i)) {
         case SQLITE_INTEGER:
-            cell.kind = Kind::Integer;
-            cell.integer = sqlite3_column_int64(statement, i);
+            appendInteger(sqlite3_column_int64(statement, i));
             break;
         case SQLITE_FLOAT:
-            cell.kind = Kind::Real;
-            cell.real = sqlite3_column_double(statement, i);
+            appendReal(sqlite3_column_double(statement, i));
             break;
         case SQLITE_TEXT:
-            cell = bytes(Kind::Text, reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
-                         sqlite3_column_bytes(statement, i));
+            appendText(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
+                       sqlite3_column_bytes(statement, i));
             break;
         case SQLITE_BLOB:
-            cell = bytes(Kind::Blob, static_cast<const char*>(sqlite3_column_blob(statement, i)),
-                         sqlite3_column_bytes(statement, i));
+            appendBlob(static_cast<const char*>(sqlite3_column_blob(statement, i)),
+                       sqlite3_column_bytes(statement, i));
             break;
         default:
+            appendNull();
             break;
         }
-        m_cells.push_back(cell);
     }
-}
-
-void TRowTable::appendRow(const QList<QVariant>& row)
-{
-    for (int i = 0; i < m_columns; ++i)
-        m_cells.push_back(i < row.size() ? variant(row[i]) : Cell());
 }
 
 QVariant TRowTable::value(int row, int column) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QVariant>
 
 #include <cstdint>
@@ -23,7 +22,12 @@ public:
     bool isEmpty() const { return m_cells.empty(); }
 
     void appendRow(sqlite3_stmt* statement); // the statement's current row
-    void appendRow(const QList<QVariant>& row);
+    // Cell by cell, row after row.
+    void appendNull() { m_cells.push_back(Cell()); }
+    void appendInteger(qint64 value);
+    void appendReal(double value);
+    void appendText(const char* utf8, int size) { m_cells.push_back(bytes(Kind::Text, utf8, size)); }
+    void appendBlob(const char* data, int size) { m_cells.push_back(bytes(Kind::Blob, data, size)); }
 
     QVariant value(int row, int column) const;
     // A value written back after the row was fetched; read back as it was given.

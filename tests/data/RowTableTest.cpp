@@ -62,17 +62,23 @@ TEST(RowTableTest, CellsReadBackAsTheEngineGaveThem)
     }
 }
 
-// A value written back after the fetch (an edit in the grid) and rows that
-// came as values (from the server) read back as they were given.
+// Cells given one by one (the server's rows) and values written back after
+// the fetch (an edit in the grid) read back as they were given.
 TEST(RowTableTest, ValuesGivenReadBackUnchanged)
 {
     TRowTable table;
     table.setColumnCount(3);
     const QDateTime moment(QDate(2026, 3, 1), QTime(8, 30));
-    table.appendRow(QList<QVariant>{qint64(7), QStringLiteral("Склад Б"), QVariant()});
-    table.appendRow(QList<QVariant>{2.5, QByteArray("\x00\xff", 2), moment});
+    const QByteArray place = QStringLiteral("Склад Б").toUtf8();
+    table.appendInteger(7);
+    table.appendText(place.constData(), int(place.size()));
+    table.appendNull();
+    table.appendReal(2.5);
+    table.appendBlob("\x00\xff", 2);
+    table.appendText("", 0);
     table.setValue(0, 2, true);
     table.setValue(1, 1, QVariant());
+    table.setValue(1, 2, moment);
     EXPECT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.value(0, 0), QVariant(qint64(7)));
     EXPECT_EQ(table.value(0, 1), QVariant(QStringLiteral("Склад Б")));

@@ -162,9 +162,13 @@ void DbGridModel::sortBy(int column, bool descending)
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
+    // Each value made once, not at every comparison.
+    std::vector<QVariant> values(m_order.size());
+    for (size_t record = 0; record < values.size(); ++record)
+        values[record] = m_query->valueAt(int(record), column);
     auto less = [&](int a, int b) {
-        const QVariant va = m_query->valueAt(a, column);
-        const QVariant vb = m_query->valueAt(b, column);
+        const QVariant& va = values[size_t(a)];
+        const QVariant& vb = values[size_t(b)];
         if (va.isNull() || vb.isNull())
             return va.isNull() && !vb.isNull(); // empty values first
         const bool numbers = va.typeId() != QMetaType::QString && vb.typeId() != QMetaType::QString;

@@ -159,6 +159,19 @@ void TFilterPanel::setupControls()
     SetupEmptyableDate(ui->clndrpckrDateOt, QStringLiteral("От"));
     SetupEmptyableDate(ui->clndrpckrDateDo, QStringLiteral("До"));
     ui->cbbArticle->installEventFilter(this);
+    ui->pnlOperKlad->installEventFilter(this);
+}
+
+void TFilterPanel::makeMovementBoxesEditable()
+{
+    // Typing a name into these lists is only possible once the movement bar
+    // is on screen; an editable list costs a line edit and a completer.
+    for (QComboBox* combo : {ui->cbbOperator, ui->cbbKladovshik}) {
+        if (combo->isEditable())
+            continue;
+        combo->setEditable(true);
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this] { emit filterChanged(); });
+    }
 }
 
 void TFilterPanel::setupPanelControls()
@@ -240,6 +253,8 @@ void TFilterPanel::connectFastButtons()
 
 bool TFilterPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->pnlOperKlad && event->type() == QEvent::Show)
+        makeMovementBoxesEditable();
     if (watched == ui->cbbArticle && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         ArticleExit();

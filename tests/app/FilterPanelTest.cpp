@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 namespace
@@ -182,6 +183,18 @@ TEST_F(FilterPanelTest, UserChangesRunTheQueryOnceAndProgramChangesNever)
     for (const auto& [name, change] : changes) {
         runs.clear();
         change();
+        EXPECT_EQ(runs.count(), 1) << name;
+    }
+}
+
+TEST_F(FilterPanelTest, MovementNameListsTakeTypingOnTheirPage)
+{
+    named<QTabWidget>("pgcTools")->setCurrentWidget(named<QWidget>("tsVidano"));
+    QSignalSpy runs(filter(), &TFilterPanel::filterChanged);
+    for (const char* name : {"cbbOperator", "cbbKladovshik"}) {
+        runs.clear();
+        QTest::keyClicks(named<QComboBox>(name), QStringLiteral("x"));
+        EXPECT_EQ(named<QComboBox>(name)->currentText(), QStringLiteral("x")) << name;
         EXPECT_EQ(runs.count(), 1) << name;
     }
 }

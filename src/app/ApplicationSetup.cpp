@@ -1,5 +1,7 @@
 #include "app/ApplicationSetup.h"
 
+#include "catalogue/ResourceIcon.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -10,5 +12,6 @@ void ConfigureApplication()
     // captions are the program's own texts.
     // Without Tahoma, Liberation Sans is the nearest sans-serif in width.
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/buttons/app.svg")));
+    // Read when a window system first asks for it (an offscreen start never does).
+    QApplication::setWindowIcon(ResourceIcon(QStringLiteral(":/buttons/app.svg")));
 }

@@ -67,9 +67,6 @@ TfrmMain::TfrmMain(Tdm1& dm, TConfig& config, TUser& currentUser, QWidget* paren
     createCataloguePages();
     createToolEditor();
     ConnectStockCommands(*this, *FPages, FDm);
-    FEmployees = new TEmployeesPage(FDm, FConfig, FCurrentUser, ui->pmUsers, ui->pmUserInfo, ui->tsUsers);
-    ui->layUsers->addWidget(FEmployees);
-    connect(FEmployees, &TEmployeesPage::showIssuedTools, this, &TfrmMain::ShowIssuedToolsOf);
     connectCommands();
     ConnectPurchaseList(
         ui->mniZakupkaCreate, ui->chkOnlyRedLine, FFilter, FPages, &FDm, [this] { SelectToolsByFilter(); },
@@ -159,6 +156,18 @@ void TfrmMain::createToolEditor()
     connect(ui->mniToolSkladAddNaOsnove, &QAction::triggered, FEditor, &TToolEditor::StartCopy);
     connect(ui->mniToolSkladEdit, &QAction::triggered, FEditor, &TToolEditor::StartChanging);
     connect(ui->mniToolSkladDelete, &QAction::triggered, FEditor, &TToolEditor::DeleteTool);
+}
+
+TEmployeesPage& TfrmMain::employees()
+{
+    // Made when first needed (a login, the page opened): nobody sees it at start.
+    if (!FEmployees) {
+        FEmployees = new TEmployeesPage(FDm, FConfig, FCurrentUser, ui->pmUsers, ui->pmUserInfo, ui->tsUsers);
+        ui->layUsers->addWidget(FEmployees);
+        FEmployees->show();
+        connect(FEmployees, &TEmployeesPage::showIssuedTools, this, &TfrmMain::ShowIssuedToolsOf);
+    }
+    return *FEmployees;
 }
 
 void TfrmMain::ShowIssuedToolsOf(int userId)
@@ -276,7 +285,7 @@ void TfrmMain::ApplyUserRights()
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsSpisano), rights.regrindingAndWrittenOff);
     ui->pgcTools->setTabVisible(ui->pgcTools->indexOf(ui->tsZakupka), rights.purchase);
     FPages->SetMenusAllowed(rights.gridMenus);
-    FEmployees->SetUsersMenuAttached(rights.employeesMenu);
+    employees().SetUsersMenuAttached(rights.employeesMenu);
 }
 
 void TfrmMain::pgcMainChange()
@@ -286,7 +295,7 @@ void TfrmMain::pgcMainChange()
     if (ui->pgcMain->currentWidget() == ui->tsTools)
         FPages->pgcToolsChange();
     else if (ui->pgcMain->currentWidget() == ui->tsUsers)
-        FEmployees->SearchUsers();
+        employees().SearchUsers();
 }
 
 void TfrmMain::mnifrmMainCloseClick()
@@ -369,12 +378,12 @@ void TfrmMain::mniToolInfoViewTableClick()
 
 void TfrmMain::mniUserInfoViewTextClick()
 {
-    FEmployees->SetInfoTextView(true);
+    employees().SetInfoTextView(true);
 }
 
 void TfrmMain::mniUserInfoViewTableClick()
 {
-    FEmployees->SetInfoTextView(false);
+    employees().SetInfoTextView(false);
 }
 
 void TfrmMain::mniSerchWebScanClick()

@@ -68,6 +68,7 @@ private:
     void createFilterPanel();
     void createCataloguePages();
     void createToolEditor();
+    TEmployeesPage& employees();
 
     void mniToolInfoViewTextClick();
     void mniToolInfoViewTableClick();

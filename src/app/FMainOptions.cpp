@@ -104,7 +104,7 @@ void TfrmMain::LoadMainOptions()
         else
             mniUserInfoViewTableClick();
 
-        FEmployees->SetInfoPanelWidth(
+        employees().SetInfoPanelWidth(
             ini.readInteger(kSettings, kUserInfoWidth, TEmployeesPage::kDefaultInfoPanelWidth));
 
         const QString qr = QStringLiteral("QRBarCode");
@@ -146,7 +146,7 @@ void TfrmMain::SaveMainOptions()
         ini.writeBool(kSettings, QStringLiteral("SerchWebScan"), ui->mniSerchWebScan->isChecked());
         ini.writeBool(kSettings, QStringLiteral("SerchWebScanAutoOff"),
                       ui->mniSerchWebScanAutoOff->isChecked());
-        if (const int width = FEmployees->InfoPanelWidth(); width > 0)
+        if (const int width = employees().InfoPanelWidth(); width > 0)
             ini.writeInteger(kSettings, kUserInfoWidth, width);
     } catch (...) {
         LogError(QStringLiteral("{86BD5ABF-9430-44D9-9998-42225487D563}"), false);

@@ -51,16 +51,9 @@ QString chosenId(const QComboBox* names, const QComboBox* ids)
 } // namespace
 
 TFilterPanel::TFilterPanel(Tdm1& dm, const TConfig& config, QWidget* parent)
-    : QWidget(parent), FDm(dm), FConfig(config), ui(std::make_unique<Ui::TFilterPanel>()),
-      p(std::make_unique<Ui::TFilterPanels>())
+    : QWidget(parent), FDm(dm), FConfig(config), ui(std::make_unique<Ui::TFilterPanel>())
 {
     ui->setupUi(this);
-    FPanels = new QWidget(ui->pnlFilter);
-    p->setupUi(FPanels);
-    FPanels->setObjectName(QStringLiteral("pnlFilterPanels"));
-    auto* panelsLayout = new QVBoxLayout(ui->pnlFilter);
-    panelsLayout->setContentsMargins(0, 0, 0, 0);
-    panelsLayout->addWidget(FPanels);
     // The bars stand elsewhere until the window places them.
     for (QWidget* bar : {ui->pnlFastBtn, ui->pnlToolsShowOption, ui->pnlOperKlad})
         bar->hide();
@@ -73,6 +66,36 @@ TFilterPanel::TFilterPanel(Tdm1& dm, const TConfig& config, QWidget* parent)
 }
 
 TFilterPanel::~TFilterPanel() = default;
+
+QWidget* TFilterPanel::ParameterPanels()
+{
+    panels();
+    return FPanels;
+}
+
+Ui::TFilterPanels& TFilterPanel::panels()
+{
+    if (!p)
+        buildPanels();
+    return *p;
+}
+
+void TFilterPanel::buildPanels()
+{
+    p = std::make_unique<Ui::TFilterPanels>();
+    FPanels = new QWidget(ui->pnlFilter);
+    p->setupUi(FPanels);
+    FPanels->setObjectName(QStringLiteral("pnlFilterPanels"));
+    auto* panelsLayout = new QVBoxLayout(ui->pnlFilter);
+    panelsLayout->setContentsMargins(0, 0, 0, 0);
+    panelsLayout->addWidget(FPanels);
+    setupPanelControls();
+    connectPanelTriggers();
+    clearPanelControls();
+    for (QWidget* panel : FPanels->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^pnl")),
+                                                          Qt::FindDirectChildrenOnly))
+        panel->hide();
+}
 
 int TFilterPanel::PanelHeight(const QString& name)
 {
@@ -132,6 +155,27 @@ void TFilterPanel::ShowFirstFastButtons()
 
 void TFilterPanel::setupControls()
 {
+    InstallTextKeyFilter(ui->cbbArticle);
+    SetupEmptyableDate(ui->clndrpckrDateOt, QStringLiteral("От"));
+    SetupEmptyableDate(ui->clndrpckrDateDo, QStringLiteral("До"));
+    ui->cbbArticle->installEventFilter(this);
+    ui->pnlOperKlad->installEventFilter(this);
+}
+
+void TFilterPanel::makeMovementBoxesEditable()
+{
+    // Typing a name into these lists is only possible once the movement bar
+    // is on screen; an editable list costs a line edit and a completer.
+    for (QComboBox* combo : {ui->cbbOperator, ui->cbbKladovshik}) {
+        if (combo->isEditable())
+            continue;
+        combo->setEditable(true);
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this] { emit filterChanged(); });
+    }
+}
+
+void TFilterPanel::setupPanelControls()
+{
     for (int i = 1; i < p->cbbPlnF->count(); ++i) {
         const QString letter = p->cbbPlnF->itemText(i).left(1);
         if (letter != QLatin1String("X"))
@@ -151,11 +195,6 @@ void TFilterPanel::setupControls()
         if (control)
             InstallFieldKeyRules(control, field.kind);
     }
-    InstallTextKeyFilter(ui->cbbArticle);
-
-    SetupEmptyableDate(ui->clndrpckrDateOt, QStringLiteral("От"));
-    SetupEmptyableDate(ui->clndrpckrDateDo, QStringLiteral("До"));
-    ui->cbbArticle->installEventFilter(this);
 }
 
 void TFilterPanel::connectTriggers()
@@ -164,14 +203,8 @@ void TFilterPanel::connectTriggers()
     connect(ui->cbbArticle->lineEdit(), &QLineEdit::textEdited, this, run);
     connect(ui->cbbArticle, &QComboBox::activated, this, run);
     connect(ui->cbbTip, &QComboBox::activated, this, &TFilterPanel::TipChange);
-
-    for (const ToolField& field : ToolFields())
-        for (QWidget* control : fieldControls(field))
-            ConnectFieldControl(control, this, run);
     for (QComboBox* combo : {ui->cbbOperator, ui->cbbKladovshik})
         ConnectFieldControl(combo, this, run);
-    for (QAbstractButton* button : {p->chkPlastinAndOr, p->chkPrimenAndOr, p->chkCommentAndOr})
-        connect(button, &QAbstractButton::clicked, this, run);
     for (QDateEdit* date : {ui->clndrpckrDateOt, ui->clndrpckrDateDo})
         connect(date, &QDateEdit::dateChanged, this, run);
 
@@ -187,6 +220,16 @@ void TFilterPanel::connectTriggers()
     });
     connect(ui->mniArticleHistori, &QAction::triggered, this, &TFilterPanel::ArticleHistoriClick);
     connect(ui->btnClearAll, &QToolButton::clicked, this, &TFilterPanel::ClearAll);
+}
+
+void TFilterPanel::connectPanelTriggers()
+{
+    auto run = [this] { emit filterChanged(); };
+    for (const ToolField& field : ToolFields())
+        for (QWidget* control : fieldControls(field))
+            ConnectFieldControl(control, this, run);
+    for (QAbstractButton* button : {p->chkPlastinAndOr, p->chkPrimenAndOr, p->chkCommentAndOr})
+        connect(button, &QAbstractButton::clicked, this, run);
 }
 
 QList<QWidget*> TFilterPanel::fieldControls(const ToolField& field) const
@@ -210,6 +253,8 @@ void TFilterPanel::connectFastButtons()
 
 bool TFilterPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->pnlOperKlad && event->type() == QEvent::Show)
+        makeMovementBoxesEditable();
     if (watched == ui->cbbArticle && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         ArticleExit();
@@ -241,11 +286,15 @@ FilterState TFilterPanel::ReadState() const
 
     const std::span<const ToolField> fields = ToolFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
+        // Panels not built yet read as fresh ones: no control, no text.
+        const QWidget* control = p ? FFieldControls[i] : nullptr;
         if (fields[i].text)
-            s.*fields[i].text = FieldControlText(FFieldControls[i]);
+            s.*fields[i].text = FieldControlText(control);
         else if (fields[i].lines)
-            s.*fields[i].lines = FieldControlLines(FFieldControls[i]);
+            s.*fields[i].lines = FieldControlLines(control);
     }
+    if (!p)
+        return s; // the other panel values are the state's defaults, as on fresh panels
 
     s.alloy = p->rbAlloyHard->isChecked()    ? FilterState::Alloy::Hard
               : p->rbAlloyHSS->isChecked()   ? FilterState::Alloy::HSS
@@ -270,6 +319,12 @@ void TFilterPanel::ClearFilterControls(bool clearArticle, bool resetType)
         ClearControl(ui->cbbArticle, false);
     if (resetType)
         ClearControl(ui->cbbTip, true);
+    if (p)
+        clearPanelControls();
+}
+
+void TFilterPanel::clearPanelControls()
+{
     for (const ToolField& field : ToolFields())
         for (QWidget* control : fieldControls(field))
             ClearControl(control, false);
@@ -284,6 +339,8 @@ void TFilterPanel::HideFilterPanels(bool clearArticle, bool resetType)
     ui->pnlFilter->setFixedHeight(0);
     ui->pnlFilter->hide();
     ClearFilterControls(clearArticle, resetType);
+    if (!FPanels)
+        return;
     for (QWidget* panel : FPanels->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^pnl")),
                                                           Qt::FindDirectChildrenOnly))
         panel->hide();
@@ -294,6 +351,7 @@ void TFilterPanel::ShowFilterPanels(const QString& filters)
     const QStringList names = ParseFilterList(filters);
     if (names.isEmpty())
         return;
+    panels();
     ui->pnlFilter->hide();
     auto* layout = static_cast<QVBoxLayout*>(FPanels->layout());
     int height = 0;
@@ -351,6 +409,7 @@ void TFilterPanel::SetArticle(const QString& article)
 void TFilterPanel::LoadTool(const FilterState& s)
 {
     SetArticle(s.article);
+    panels();
     const std::span<const ToolField> fields = ToolFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].text)

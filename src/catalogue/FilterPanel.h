@@ -24,6 +24,9 @@ class TFilterPanels;
 // 34 filter panels, and the bars the window places on its catalogue page (fast
 // buttons, the stock-page boxes, the movement bar). A user's change ends in
 // filterChanged(); changes made by the program run nothing.
+// The 34 panels are built when first needed: none shows before a type is
+// chosen, and building their controls is a good part of the program's start.
+// Until then they read as empty.
 class TFilterPanel : public QWidget
 {
     Q_OBJECT
@@ -37,6 +40,8 @@ public:
     QWidget* MovementBar() const;
     // The article items of the filter's pop-up menu: separator choice and history.
     QList<QAction*> ArticleMenuItems() const;
+    // The widget holding the 34 parameter panels, built now if not yet.
+    QWidget* ParameterPanels();
 
     // The controls as a value; the page and the edit mode are the window's to set.
     FilterState ReadState() const;
@@ -85,6 +90,12 @@ protected:
 
 private:
     QList<QWidget*> fieldControls(const ToolField& field) const; // a choice's buttons
+    Ui::TFilterPanels& panels();                                 // built on first call
+    void buildPanels();
+    void setupPanelControls();
+    void connectPanelTriggers();
+    void clearPanelControls();
+    void makeMovementBoxesEditable();
     void connectTriggers();
     void connectFastButtons();
     void setupControls();
@@ -94,7 +105,7 @@ private:
     Tdm1& FDm;
     const TConfig& FConfig;
     std::unique_ptr<Ui::TFilterPanel> ui;
-    std::unique_ptr<Ui::TFilterPanels> p; // the 34 parameter panels
-    QWidget* FPanels;
-    std::vector<QWidget*> FFieldControls; // by ToolFields(); none for a choice
+    std::unique_ptr<Ui::TFilterPanels> p; // the 34 parameter panels; null until built
+    QWidget* FPanels = nullptr;
+    std::vector<QWidget*> FFieldControls; // by ToolFields(); none for a choice; empty until built
 };

@@ -47,4 +47,6 @@ struct FilterState {
     bool plastinOr = true, primenOr = true, commentOr = true;
 
     QString mesto1, mesto2, mesto3;
+
+    bool operator==(const FilterState&) const = default;
 };

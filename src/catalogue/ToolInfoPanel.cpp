@@ -9,17 +9,40 @@
 
 #include <QResizeEvent>
 
-TToolInfoPanel::TToolInfoPanel(const TConfig& config, QWidget* parent)
-    : QWidget(parent), FConfig(config), ui(std::make_unique<Ui::TToolInfoPanel>())
+TToolInfoPanel::TToolInfoPanel(const TConfig& config, QWidget* parent) : QWidget(parent), FConfig(config)
 {
-    ui->setupUi(this);
-    ui->lstToolInfo->installEventFilter(this);
 }
 
 TToolInfoPanel::~TToolInfoPanel() = default;
 
+Ui::TToolInfoPanel& TToolInfoPanel::form()
+{
+    if (ui)
+        return *ui;
+    ui = std::make_unique<Ui::TToolInfoPanel>();
+    ui->setupUi(this);
+    ui->lstToolInfo->installEventFilter(this);
+    if (isVisible()) {
+        // Made while on screen: Qt shows by itself only children that existed then.
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+    }
+    applyQuantityRows();
+    applyTextView();
+    return *ui;
+}
+
+void TToolInfoPanel::showEvent(QShowEvent* event)
+{
+    form();
+    QWidget::showEvent(event);
+}
+
 void TToolInfoPanel::ClearToolInfo()
 {
+    if (!ui)
+        return; // nothing shown yet
     for (QLineEdit* box : {ui->edtMesto1Info, ui->edtMesto2Info, ui->edtMesto3Info, ui->edtKolvo,
                            ui->edtKolvoNew, ui->edtKolvoVCehu, ui->edtKolvoVPeretochke, ui->edtKolvoVSpisano})
         box->clear();
@@ -29,6 +52,7 @@ void TToolInfoPanel::ClearToolInfo()
 
 void TToolInfoPanel::ShowToolInfo(const TDbQuery* query)
 {
+    form();
     ClearToolInfo();
     if (!query || !query->active() || query->isEmpty() || query->recNo() < 0)
         return;
@@ -57,6 +81,15 @@ void TToolInfoPanel::ShowToolInfo(const TDbQuery* query)
 
 void TToolInfoPanel::SetQuantityRows(int rows)
 {
+    FQuantityRows = rows;
+    applyQuantityRows();
+}
+
+void TToolInfoPanel::applyQuantityRows()
+{
+    if (!ui || !FQuantityRows)
+        return;
+    const int rows = *FQuantityRows;
     QWidget* const rowWidgets[] = {ui->pnlKolvoRow, ui->pnlKolvoNewRow, ui->pnlKolvoVCehuRow,
                                    ui->pnlKolvoVPeretochkeRow, ui->pnlKolvoVSpisanoRow};
     for (int i = 0; i < 5; ++i)
@@ -66,13 +99,21 @@ void TToolInfoPanel::SetQuantityRows(int rows)
 
 void TToolInfoPanel::SetTextView(bool text)
 {
-    ui->mmoToolInfo->setVisible(text);
-    ui->lstToolInfo->setVisible(!text);
+    FTextView = text;
+    applyTextView();
+}
+
+void TToolInfoPanel::applyTextView()
+{
+    if (!ui || !FTextView)
+        return;
+    ui->mmoToolInfo->setVisible(*FTextView);
+    ui->lstToolInfo->setVisible(!*FTextView);
 }
 
 bool TToolInfoPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->lstToolInfo && event->type() == QEvent::Resize)
+    if (ui && watched == ui->lstToolInfo && event->type() == QEvent::Resize)
         ui->lstToolInfo->setColumnWidth(0, qRound(static_cast<QResizeEvent*>(event)->size().width() / 2.0));
     return QWidget::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class TConfig;
 class TDbQuery;
@@ -13,7 +14,8 @@ class TToolInfoPanel;
 }
 
 // The right panel of the catalogue: place and quantities of the current
-// tool and its information as text or as a two-column table.
+// tool and its information as text or as a two-column table. Its controls
+// are made when it is first shown or filled: a start shows no catalogue.
 class TToolInfoPanel : public QWidget
 {
     Q_OBJECT
@@ -32,8 +34,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    Ui::TToolInfoPanel& form(); // made on first call
+    void applyQuantityRows();
+    void applyTextView();
+
     const TConfig& FConfig;
     std::unique_ptr<Ui::TToolInfoPanel> ui;
+    std::optional<int> FQuantityRows; // as last set, for controls made later
+    std::optional<bool> FTextView;
 };

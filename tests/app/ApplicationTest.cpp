@@ -32,6 +32,7 @@ TEST_F(ApplicationTest, CaptionsAreTheProgramsOwnTexts)
 {
     const QString name = QCoreApplication::applicationName();
     ConfigureApplication();
+    EXPECT_FALSE(QGuiApplication::windowIcon().pixmap(32).isNull()); // read only when drawn
     // Qt adds an explicitly set display name to every caption; without one it
     // falls back to the application name and adds nothing.
     QCoreApplication::setApplicationName(QStringLiteral("Probe"));

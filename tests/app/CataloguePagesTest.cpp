@@ -196,6 +196,20 @@ TEST_F(CataloguePagesTest, InformationLinesPutMovementFieldsFirstAndSkipNulls)
     EXPECT_EQ(lines[3], (std::pair<QString, QString>{"Комментарий", "Острый"}));
 }
 
+TEST_F(CataloguePagesTest, InformationPanelMadeOnFirstShowKeepsEarlierChoices)
+{
+    restartWindow(); // not shown yet
+    named<QAction>("mniKolvoNew")->trigger();
+    named<QAction>("mniToolInfoViewTable")->trigger();
+    named<QWidget>("pnlMain")->show();
+    window->show();
+    for (const char* name : {"grpMestoInfo", "edtMesto1Info", "pnlKolvoNewRow", "edtKolvo", "lstToolInfo"})
+        EXPECT_TRUE(named<QWidget>(name)->isVisible()) << name;
+    for (const char* name : {"pnlKolvoVCehuRow", "mmoToolInfo"})
+        EXPECT_FALSE(named<QWidget>(name)->isVisible()) << name;
+    EXPECT_EQ(named<QWidget>("pnlKolvoInfo")->height(), 107);
+}
+
 TEST_F(CataloguePagesTest, QuantityRowsAndViewFollowTheMenu)
 {
     named<QAction>("mniKolvoNew")->trigger();

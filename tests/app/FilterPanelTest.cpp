@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 namespace
@@ -61,8 +62,46 @@ TEST_F(FilterPanelTest, PanelsStandInListOrderWithTheirHeights)
     EXPECT_EQ(all.last(), QStringLiteral("MehCif"));
 }
 
+TEST_F(FilterPanelTest, ParameterPanelsAreBuiltOnFirstNeedAndReadEmptyUntilThen)
+{
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("pnlFilterPanels")), nullptr);
+    const FilterState unbuilt = filter()->ReadState();
+    filter()->ClearFilterControls(true, true);
+    filter()->HideFilterPanels(true, true);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("pnlFilterPanels")), nullptr);
+
+    // Fresh panels read exactly as the state of no panels.
+    ASSERT_NE(filter()->ParameterPanels(), nullptr);
+    EXPECT_EQ(filter()->ParameterPanels(), named<QWidget>("pnlFilterPanels"));
+    EXPECT_TRUE(filter()->ReadState() == unbuilt);
+    EXPECT_TRUE(named<QWidget>("pnlFilter")->isHidden());
+    EXPECT_TRUE(shownPanels().isEmpty());
+}
+
+TEST_F(FilterPanelTest, ToolValuesShownBeforeAnyPanelReadBackAsLoaded)
+{
+    FilterState tool;
+    tool.article = QStringLiteral("GM-12");
+    tool.D = QStringLiteral("10");
+    tool.SOJ = QStringLiteral("Да");
+    tool.isoK = true;
+    tool.alloy = FilterState::Alloy::HSS;
+    tool.comment = {QStringLiteral("first"), QStringLiteral("second")};
+    tool.mesto1 = QStringLiteral("A1");
+    filter()->LoadTool(tool);
+    const FilterState read = filter()->ReadState();
+    EXPECT_EQ(read.article, tool.article);
+    EXPECT_EQ(read.D, tool.D);
+    EXPECT_EQ(read.SOJ, tool.SOJ);
+    EXPECT_TRUE(read.isoK);
+    EXPECT_EQ(read.alloy, FilterState::Alloy::HSS);
+    EXPECT_EQ(read.comment, tool.comment);
+    EXPECT_EQ(read.mesto1, tool.mesto1);
+}
+
 TEST_F(FilterPanelTest, TypeChangeEmptiesValuesButNotTheOrBoxesOrTheBars)
 {
+    chooseType(1); // the panels come with a type, as for a user
     named<QComboBox>("cbbArticle")->setEditText(QStringLiteral("GM-12"));
     named<QLineEdit>("edtD")->setText(QStringLiteral("10"));
     named<QCheckBox>("chkISOP")->setChecked(true);
@@ -71,7 +110,7 @@ TEST_F(FilterPanelTest, TypeChangeEmptiesValuesButNotTheOrBoxesOrTheBars)
     named<QCheckBox>("chkKolvoBolshe0")->setChecked(true);
     QSignalSpy runs(filter(), &TFilterPanel::filterChanged);
 
-    chooseType(1);
+    chooseType(2);
     EXPECT_EQ(runs.count(), 1);
     EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), QStringLiteral("GM-12")); // kept by default
     EXPECT_EQ(named<QLineEdit>("edtD")->text(), QString());
@@ -79,10 +118,10 @@ TEST_F(FilterPanelTest, TypeChangeEmptiesValuesButNotTheOrBoxesOrTheBars)
     EXPECT_EQ(named<QPlainTextEdit>("mmoComment")->toPlainText(), QString());
     EXPECT_FALSE(named<QCheckBox>("chkCommentAndOr")->isChecked());
     EXPECT_TRUE(named<QCheckBox>("chkKolvoBolshe0")->isChecked());
-    EXPECT_EQ(shownPanels(), ParseFilterList(Config->FiltersByItemIndex[1]));
+    EXPECT_EQ(shownPanels(), ParseFilterList(Config->FiltersByItemIndex[2]));
 
     ini().writeBool(QStringLiteral("Settings"), QStringLiteral("ClearArticleTipChange"), true);
-    chooseType(2);
+    chooseType(3);
     EXPECT_EQ(named<QComboBox>("cbbArticle")->currentText(), QString());
 }
 
@@ -148,6 +187,18 @@ TEST_F(FilterPanelTest, UserChangesRunTheQueryOnceAndProgramChangesNever)
     }
 }
 
+TEST_F(FilterPanelTest, MovementNameListsTakeTypingOnTheirPage)
+{
+    named<QTabWidget>("pgcTools")->setCurrentWidget(named<QWidget>("tsVidano"));
+    QSignalSpy runs(filter(), &TFilterPanel::filterChanged);
+    for (const char* name : {"cbbOperator", "cbbKladovshik"}) {
+        runs.clear();
+        QTest::keyClicks(named<QComboBox>(name), QStringLiteral("x"));
+        EXPECT_EQ(named<QComboBox>(name)->currentText(), QStringLiteral("x")) << name;
+        EXPECT_EQ(runs.count(), 1) << name;
+    }
+}
+
 TEST_F(FilterPanelTest, StockBoxesExcludeEachOther)
 {
     QTest::mouseClick(named<QCheckBox>("chkKolvoBolshe0"), Qt::LeftButton);
@@ -180,9 +231,9 @@ TEST_F(FilterPanelTest, ArticleHistoryRemembersLongTextsOnceUpToTheChosenSize)
 
 TEST_F(FilterPanelTest, TextKeysAndPictureListsRefuseWhatTheyMust)
 {
+    filter()->ShowAllFilters();
     QTest::keyClicks(named<QLineEdit>("edtMesto1"), QStringLiteral("A'`~1"));
     EXPECT_EQ(named<QLineEdit>("edtMesto1")->text(), QStringLiteral("A1"));
-    filter()->ShowAllFilters();
     QTest::keyClicks(named<QComboBox>("cbbPlnF"), QStringLiteral("T"));
     EXPECT_EQ(named<QComboBox>("cbbPlnF")->currentIndex(), 0);
     EXPECT_FALSE(named<QComboBox>("cbbPlnF")->itemIcon(1).isNull());

@@ -69,11 +69,15 @@ protected:
         return control;
     }
     TFilterPanel* filter() const { return window->findChild<TFilterPanel*>(); }
-    // The names of the parameter panels the user sees, top to bottom.
+    // The names of the parameter panels the user sees, top to bottom; none
+    // while the panels have not been built.
     QStringList shownPanels() const
     {
         QStringList names;
-        const QLayout* layout = named<QWidget>("pnlFilterPanels")->layout();
+        const auto* panels = window->findChild<QWidget*>(QStringLiteral("pnlFilterPanels"));
+        if (!panels)
+            return names;
+        const QLayout* layout = panels->layout();
         for (int i = 0; i < layout->count(); ++i)
             if (const QWidget* panel = layout->itemAt(i)->widget(); panel && !panel->isHidden())
                 names << panel->objectName().mid(3);

@@ -115,6 +115,7 @@ TEST_F(ToolEditorTest, AddingSavesTheToolAndMakesItTheCurrentRow)
     EXPECT_TRUE(named<QToolButton>("btnToolEdit")->isHidden());
 
     named<QComboBox>("cbbTip")->setCurrentIndex(1);
+    emit named<QComboBox>("cbbTip")->activated(1); // the type's panels show
     filter()->SetArticle(QStringLiteral("  NEW-END-MILL-10 "));
     named<QLineEdit>("edtD")->setText(QStringLiteral("10"));
     named<QLineEdit>("edtFL")->setText(QStringLiteral("22"));

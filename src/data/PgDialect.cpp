@@ -161,6 +161,10 @@ private:
         }
         if (!qualified && (sameWord(word, "LIMIT") || sameWord(word, "OFFSET")))
             endOrderItem(false);
+        if (!qualified && sameWord(word, "LIKE") && matchesEverything(j)) {
+            m_out += QStringLiteral("IS NOT NULL");
+            return;
+        }
         if (!qualified && sameWord(word, "LIKE")) {
             // The text collation folds case for ILIKE in every alphabet; the
             // pattern has no escape character, as in the file's LIKE.
@@ -179,6 +183,47 @@ private:
         m_patternNext = false;
         noteSpelling(word);
         copy(j - m_i);
+    }
+
+    // "WHERE column LIKE '%'" (an empty article box) is "WHERE column IS NOT
+    // NULL", which the server's planner reads as true of every row, so it walks
+    // the page's sort-order index; for a pattern it cannot look into, it
+    // guesses a few rows and sorts the whole table instead. Only where the
+    // condition opens a WHERE and is followed by AND, OR or the end of the
+    // clause: no NOT stands above it there, so rows pass exactly as before.
+    bool matchesEverything(qsizetype afterLike)
+    {
+        const qsizetype pattern = skipSpaces(m_sql, afterLike);
+        if (QStringView(m_sql).mid(pattern, 3) != u"'%'")
+            return false;
+        const qsizetype next = skipSpaces(m_sql, pattern + 3);
+        qsizetype end = next;
+        while (end < m_sql.size() && IsSqlIdentifierChar(m_sql[end]))
+            ++end;
+        const QStringView following = QStringView(m_sql).mid(next, end - next);
+        const bool clauseGoesOn = sameWord(following, "AND") || sameWord(following, "OR");
+        const bool clauseEnds = next == m_sql.size() || m_sql[next] == QLatin1Char(')') ||
+                                m_sql[next] == QLatin1Char(';') || sameWord(following, "ORDER") ||
+                                sameWord(following, "GROUP") || sameWord(following, "LIMIT");
+        if (!clauseGoesOn && !clauseEnds)
+            return false;
+        qsizetype i = m_out.size();
+        while (i > 0 && m_out[i - 1].isSpace())
+            --i;
+        const qsizetype operandEnd = i;
+        while (i > 0 && (IsSqlIdentifierChar(m_out[i - 1]) || m_out[i - 1] == QLatin1Char('.')))
+            --i;
+        if (i == operandEnd)
+            return false;
+        while (i > 0 && m_out[i - 1].isSpace())
+            --i;
+        const qsizetype keywordEnd = i;
+        while (i > 0 && IsSqlIdentifierChar(m_out[i - 1]))
+            --i;
+        if (!sameWord(QStringView(m_out).mid(i, keywordEnd - i), "WHERE"))
+            return false;
+        m_i = pattern + 3;
+        return true;
     }
 
     bool orderByAt(qsizetype i) const

@@ -5,6 +5,7 @@
 
 #include "app/DatabaseCommands.h"
 #include "app/ProgramFolder.h"
+#include "catalogue/QueryBuilder.h"
 #include "data/CopyDatabase.h"
 #include "data/DatabaseLocation.h"
 #include "data/PgSchema.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 
 namespace
 {
@@ -188,6 +190,20 @@ protected:
     }
 };
 
+// The catalogue's keys for a filter, in key order: ties in the page's order
+// may fall either way on the server's plans.
+QList<qint64> catalogueKeys(TDbConnection& con, const FilterState& state)
+{
+    TDbQuery q(&con);
+    q.setSql(BuildCatalogueQuery(state));
+    q.open();
+    QList<qint64> keys;
+    for (int row = 0; row < q.recordCount(); ++row)
+        keys << q.valueAt(row, 0).toLongLong();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 // The way a shop moves its store: a demo file to the server and back,
 // compared row by row each way.
 TEST_F(ServerCopyTest, FileToServerToFileKeepsEveryRow)
@@ -219,6 +235,27 @@ TEST_F(ServerCopyTest, FileToServerToFileKeepsEveryRow)
     EXPECT_EQ(
         scalar(server, QStringLiteral("SELECT COUNT(*) AS N FROM tools_sklad WHERE Comment = 'фреза ёж ß'")),
         scalar(source, QStringLiteral("SELECT COUNT(*) AS N FROM tools_sklad WHERE Comment = 'фреза ёж ß'")));
+    // Every page finds the same tools on both, a tool without an article
+    // included (the empty article box matches every article, not a missing one).
+    exec(source, QStringLiteral("UPDATE tools_sklad SET Article = NULL WHERE ToolId = 4"));
+    exec(server, QStringLiteral("UPDATE tools_sklad SET Article = NULL WHERE ToolId = 4"));
+    for (const CatalogPage page : {CatalogPage::Sklad, CatalogPage::Vidano, CatalogPage::Peretochka,
+                                   CatalogPage::Spisano, CatalogPage::Zakupka}) {
+        for (const QString& article : {QString(), QStringLiteral("kv"), QStringLiteral("Фр")}) {
+            FilterState state;
+            state.page = page;
+            state.article = article;
+            state.today = Clock::now().date();
+            SCOPED_TRACE(int(page));
+            SCOPED_TRACE(article.toStdString());
+            const QList<qint64> keys = catalogueKeys(source, state);
+            EXPECT_EQ(catalogueKeys(server, state), keys);
+            if (page == CatalogPage::Sklad && article.isEmpty()) {
+                EXPECT_FALSE(keys.contains(4));
+                EXPECT_FALSE(keys.isEmpty());
+            }
+        }
+    }
     // Numbering goes on after the highest number ever given, on both.
     EXPECT_EQ(nextToolId(server), highestTool + 1);
     EXPECT_EQ(nextToolId(returned), highestTool + 1);

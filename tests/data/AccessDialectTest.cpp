@@ -78,6 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT a FROM t WHERE (a ILIKE '%фр%' ESCAPE '' OR b NOT ILIKE $1 ESCAPE '') AND c "
                       "ILIKE 'x!%' ESCAPE '!'",
                       {"pB"}},
+        // A pattern that matches every text opening a WHERE is read as "not
+        // NULL", which the planner can count; elsewhere it stays a pattern.
+        PgTranslation{"SELECT a FROM t WHERE t.Article LIKE '%' AND t.b=1 ORDER BY a; "
+                      "SELECT a FROM t WHERE x IN (SELECT y FROM u WHERE u.s like '%') OR c LIKE '%'; "
+                      "SELECT a FROM t WHERE NOT a LIKE '%' AND b NOT LIKE '%'; "
+                      "SELECT a FROM t WHERE a LIKE '%' ESCAPE '!' AND b LIKE '%' = c; "
+                      "SELECT a LIKE '%' FROM t WHERE a LIKE '%%' OR a LIKE '%x'",
+                      "SELECT a FROM t WHERE t.Article IS NOT NULL AND t.b=1 ORDER BY a NULLS FIRST; "
+                      "SELECT a FROM t WHERE x IN (SELECT y FROM u WHERE u.s IS NOT NULL) OR c ILIKE '%' "
+                      "ESCAPE ''; "
+                      "SELECT a FROM t WHERE NOT a ILIKE '%' ESCAPE '' AND b NOT ILIKE '%' ESCAPE ''; "
+                      "SELECT a FROM t WHERE a ILIKE '%' ESCAPE '!' AND b ILIKE '%' ESCAPE '' = c; "
+                      "SELECT a ILIKE '%' ESCAPE '' FROM t WHERE a ILIKE '%%' ESCAPE '' OR a ILIKE '%x' "
+                      "ESCAPE ''",
+                      {}},
         PgTranslation{
             "SELECT TOP 300 a FROM t ORDER BY t.D DESC, RL, Article ASC, DateOper desc",
             "SELECT a FROM t ORDER BY t.D DESC NULLS LAST, RL NULLS FIRST, Article ASC NULLS FIRST, "

@@ -7,6 +7,7 @@
 #include "data/KeyNumbering.h"
 #include "data/NewDatabaseFile.h"
 #include "data/PgSchema.h"
+#include "data/PgSearchIndex.h"
 #include "data/Schema.h"
 #include "data/SearchIndex.h"
 #include "data/StoreTables.h"
@@ -345,6 +346,11 @@ void copyToServer(TDbConnection& source, const QString& connectionString, const 
         for (const QString& statement : PgSchemaTableStatements())
             target.execDirect(statement);
         copyRows(source, target, progress);
+        for (const QString& statement : PgSearchIndexStatements())
+            target.execDirect(statement);
+        // The planner weighs the search indexes by the statistics of their
+        // expressions, which a fresh table does not have yet.
+        target.execDirect(QStringLiteral("ANALYZE"));
         target.commit();
     } catch (...) {
         if (target.inTransaction())

@@ -8,6 +8,7 @@
 #include "data/DbQuery.h"
 #include "data/PgBackend.h"
 #include "data/PgDialect.h"
+#include "data/PgSearchIndex.h"
 #include "data/SearchIndex.h"
 #include "data/SearchStatements.h"
 #include "data/SqliteFunctions.h"
@@ -129,6 +130,7 @@ void TDbConnection::openServer(const QString& connectionString, bool exclusive)
                                                          "монопольном режиме."),
                                           QStringLiteral("Another program has the database open in "
                                                          "exclusive mode.")));
+        EnsurePgSearchIndex(m_pg);
     } catch (...) {
         close();
         throw;

@@ -1,11 +1,13 @@
 #include "data/PgDialect.h"
 
 #include "data/AccessDialect.h"
+#include "data/PgSearchIndex.h"
 #include "data/Schema.h"
 #include "data/SqlLexing.h"
 
 #include <QRegularExpression>
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -168,6 +170,7 @@ private:
         if (!qualified && sameWord(word, "LIKE")) {
             // The text collation folds case for ILIKE in every alphabet; the
             // pattern has no escape character, as in the file's LIKE.
+            castForTrigramIndex();
             m_out += QStringLiteral("ILIKE");
             m_i = j;
             m_patternNext = true;
@@ -224,6 +227,30 @@ private:
             return false;
         m_i = pattern + 3;
         return true;
+    }
+
+    // The column a LIKE was just written after, as [start, end) in m_out, or an
+    // empty range when what precedes it is not a plain (qualified) name.
+    std::pair<qsizetype, qsizetype> operandBefore() const
+    {
+        qsizetype i = m_out.size();
+        while (i > 0 && m_out[i - 1].isSpace())
+            --i;
+        const qsizetype end = i;
+        while (i > 0 && (IsSqlIdentifierChar(m_out[i - 1]) || m_out[i - 1] == QLatin1Char('.')))
+            --i;
+        return {i, end};
+    }
+
+    // "column::text" is what the trigram index holds; the cast keeps the
+    // column's collation, so ILIKE folds letters as on the column itself.
+    void castForTrigramIndex()
+    {
+        const auto [start, end] = operandBefore();
+        if (start > 0 && (m_out[start - 1] == QLatin1Char(':') || m_out[start - 1] == QLatin1Char('"')))
+            return;
+        if (IsPgTrigramColumn(QStringView(m_out).mid(start, end - start)))
+            m_out.insert(end, QStringLiteral("::text"));
     }
 
     bool orderByAt(qsizetype i) const

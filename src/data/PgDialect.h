@@ -11,6 +11,8 @@
 //   DateValue(x)    ->  date_trunc('day', CAST(x AS timestamp))
 //   a LIKE 'p'      ->  a ILIKE 'p' ESCAPE '' (case folded in every alphabet by
 //                       the text collation; no escape character, as in the file)
+//                       (a::text ILIKE ... for a column with a trigram index,
+//                       see PgSearchIndex.h, so that the index serves it)
 //   ORDER BY a, b DESC  ->  ORDER BY a NULLS FIRST, b DESC NULLS LAST (the file's
 //                       place for NULLs; indexes meant for an order say the same)
 // TRUE/False, <>, nested joins and LIMIT read the same on the server.

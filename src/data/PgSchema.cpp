@@ -2,6 +2,7 @@
 
 #include "data/DbQuery.h"
 #include "data/PgDialect.h"
+#include "data/PgSearchIndex.h"
 #include "data/StoreTables.h"
 
 #include <QRegularExpression>
@@ -85,7 +86,7 @@ QStringList PgSchemaTableStatements()
 
 QStringList PgSchemaStatements()
 {
-    return PgSchemaTableStatements() << ServiceRowStatement();
+    return PgSchemaTableStatements() + PgSearchIndexStatements() << ServiceRowStatement();
 }
 
 QStringList ServerDatabaseRelations(TDbConnection& con)

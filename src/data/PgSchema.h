@@ -13,7 +13,8 @@ class TDbConnection;
 QStringList PgSchemaStatements();
 
 // Only the collation, tables and indexes, without the housekeeping row (a
-// copied store brings its own).
+// copied store brings its own) nor the substring search indexes (quicker
+// built over the copied rows at once).
 QStringList PgSchemaTableStatements();
 
 // The tables, views and sequences the server database holds in schemas of

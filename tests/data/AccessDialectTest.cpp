@@ -93,6 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT a ILIKE '%' ESCAPE '' FROM t WHERE a ILIKE '%%' ESCAPE '' OR a ILIKE '%x' "
                       "ESCAPE ''",
                       {}},
+        // Columns with a trigram index are read as text so that the index
+        // serves them; other columns, unqualified names and NOT LIKE stay.
+        PgTranslation{
+            "SELECT a FROM tools_sklad WHERE ( tools_sklad.Article LIKE '%kv%' OR "
+            "TOOLS_SKLAD.article  LIKE :pA) AND tools_sklad.Comment LIKE '%Ф%' AND "
+            "tools_sklad.ISO LIKE '%P%' AND Article LIKE '%k%' AND tools_sklad.Article NOT LIKE 'x' "
+            "AND t.Article LIKE 'y' AND tools_sklad.Article LIKE '%'",
+            "SELECT a FROM tools_sklad WHERE ( tools_sklad.Article::text ILIKE '%kv%' ESCAPE '' OR "
+            "TOOLS_SKLAD.article::text  ILIKE $1 ESCAPE '') AND tools_sklad.Comment::text ILIKE '%Ф%' "
+            "ESCAPE '' AND tools_sklad.ISO ILIKE '%P%' ESCAPE '' AND Article ILIKE '%k%' ESCAPE '' "
+            "AND tools_sklad.Article NOT ILIKE 'x' ESCAPE '' AND t.Article ILIKE 'y' ESCAPE '' AND "
+            "tools_sklad.Article::text ILIKE '%' ESCAPE ''",
+            {"pA"}},
         PgTranslation{
             "SELECT TOP 300 a FROM t ORDER BY t.D DESC, RL, Article ASC, DateOper desc",
             "SELECT a FROM t ORDER BY t.D DESC NULLS LAST, RL NULLS FIRST, Article ASC NULLS FIRST, "

@@ -1,0 +1,67 @@
+#include "data/PgSearchIndex.h"
+
+#include "core/LogError.h"
+#include "data/DbError.h"
+#include "data/PgBackend.h"
+
+#include <exception>
+
+namespace
+{
+
+QString indexName(const QString& column)
+{
+    return QString(column).replace(QLatin1Char('.'), QLatin1Char('_')) + QStringLiteral("_trgm");
+}
+
+} // namespace
+
+const QStringList& PgTrigramColumns()
+{
+    static const QStringList columns{QStringLiteral("tools_sklad.article"),
+                                     QStringLiteral("tools_sklad.comment")};
+    return columns;
+}
+
+bool IsPgTrigramColumn(QStringView operand)
+{
+    for (const QString& column : PgTrigramColumns())
+        if (operand.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList PgSearchIndexStatements()
+{
+    QStringList statements{QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")};
+    for (const QString& column : PgTrigramColumns()) {
+        const qsizetype dot = column.indexOf(QLatin1Char('.'));
+        statements << QStringLiteral(
+                          "CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin ((%3::text) gin_trgm_ops)")
+                          .arg(indexName(column), column.left(dot), column.mid(dot + 1));
+    }
+    return statements;
+}
+
+void EnsurePgSearchIndex(pg_conn* connection)
+{
+    if (PgReadOnly(connection))
+        return;
+    QStringList missing;
+    for (const QString& column : PgTrigramColumns())
+        missing << QStringLiteral("to_regclass('%1') IS NULL").arg(indexName(column));
+    try {
+        // Only a store: an empty database (a copy about to fill it) is left alone.
+        const PgRows state =
+            PgRun(connection, QStringLiteral("SELECT to_regclass('tools_sklad') IS NOT NULL, %1")
+                                  .arg(missing.join(QStringLiteral(" OR "))));
+        if (!state.rows.value(0, 0).toBool() || !state.rows.value(0, 1).toBool())
+            return;
+        for (const QString& statement : PgSearchIndexStatements())
+            PgRun(connection, statement);
+        // The planner weighs the index by the statistics of its expression.
+        PgRun(connection, QStringLiteral("ANALYZE tools_sklad"));
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("{9B1F4C2E-7A35-4E8D-B6F0-3D2A5C8E1F64}"), false, ExceptionText(e));
+    }
+}

@@ -1,0 +1,147 @@
+#include "Fixtures.h"
+#include "PgTestServer.h"
+#include "QtPrinters.h"
+
+#include "app/ProgramFolder.h"
+#include "catalogue/QueryBuilder.h"
+#include "data/CopyDatabase.h"
+#include "data/DatabaseLocation.h"
+#include "data/FirstInstall.h"
+
+#include <algorithm>
+
+namespace
+{
+
+void exec(TDbConnection& con, const QString& sql)
+{
+    TDbQuery q(&con);
+    q.setSql(sql);
+    q.execSql();
+}
+
+// The server's trigram indexes on the catalogue's text, by name.
+QStringList trigramIndexes(const QString& connectionString)
+{
+    TDbConnection con;
+    con.openServer(connectionString, false);
+    TDbQuery q(&con);
+    q.setSql(QStringLiteral("SELECT indexname AS Name FROM pg_indexes WHERE tablename = 'tools_sklad' AND "
+                            "indexdef LIKE '%gin_trgm_ops%' ORDER BY 1"));
+    q.open();
+    QStringList names;
+    for (; !q.eof(); q.next())
+        names << q.asString(QStringLiteral("Name"));
+    return names;
+}
+
+const QStringList kIndexes{QStringLiteral("tools_sklad_article_trgm"),
+                           QStringLiteral("tools_sklad_comment_trgm")};
+
+QList<qint64> catalogueKeys(TDbConnection& con, const FilterState& state)
+{
+    TDbQuery q(&con);
+    q.setSql(BuildCatalogueQuery(state));
+    q.open();
+    QList<qint64> keys;
+    for (int row = 0; row < q.recordCount(); ++row)
+        keys << q.valueAt(row, 0).toLongLong();
+    // Ties in the page's order may fall either way on the server's plans.
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+class ServerSearchIndexTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!PgTestServerAvailable())
+            GTEST_SKIP() << "no PostgreSQL server (scripts/test starts one)";
+        ProgramFolderTest::SetUp();
+        Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
+    }
+};
+
+TEST_F(ServerSearchIndexTest, NewServerStoreHasTheIndexes)
+{
+    TPgTestDatabase database;
+    ASSERT_EQ(CreateServerDatabase(database.connectionString()), QString());
+    EXPECT_EQ(trigramIndexes(database.connectionString()), kIndexes);
+}
+
+// Letters of several alphabets in either case, found on the server through
+// the index exactly as in the file; a store that lost its indexes (made
+// before them) gets them back on its next connection.
+TEST_F(ServerSearchIndexTest, CopiedStoreFindsTheFilesRowsThroughTheIndex)
+{
+    const QString file = path(QStringLiteral("store.mdb"));
+    ASSERT_EQ(CreateStoreFile(file, 60), QString());
+    {
+        TDbConnection con;
+        con.open(file, QString(), false);
+        const char* articles[] = {"ФРЕЗА концевая KV-X",
+                                  "фреза ёлка kv-y",
+                                  "Ёж-Straße",
+                                  "ёЖ-ß",
+                                  "ΔΈΛΤΑ-7",
+                                  "δέλτα-8",
+                                  "100%_x",
+                                  "Kv'05"};
+        for (int i = 0; i < int(std::size(articles)); ++i)
+            exec(con,
+                 QStringLiteral("UPDATE tools_sklad SET Article = '%1', Comment = '%2' WHERE ToolId = %3")
+                     .arg(QString::fromUtf8(articles[i]).replace(QLatin1Char('\''), QStringLiteral("''")),
+                          QString::fromUtf8(articles[i])
+                              .toUpper()
+                              .replace(QLatin1Char('\''), QStringLiteral("''")))
+                     .arg(i + 1));
+    }
+    TPgTestDatabase database;
+    ASSERT_EQ(CopyDatabase({DbEngine::Sqlite, file}, {DbEngine::PostgreSql, database.connectionString()}),
+              QString());
+    EXPECT_EQ(trigramIndexes(database.connectionString()), kIndexes);
+
+    {
+        TDbConnection server;
+        server.openServer(database.connectionString(), false);
+        for (const QString& index : kIndexes)
+            exec(server, QStringLiteral("DROP INDEX ") + index);
+    }
+    ASSERT_EQ(trigramIndexes(database.connectionString()), kIndexes);
+
+    TDbConnection source;
+    source.open(file, QString(), false);
+    TDbConnection server;
+    server.openServer(database.connectionString(), false);
+    for (const QString& text :
+         {QStringLiteral("фреза"), QStringLiteral("ФРЕЗ"), QStringLiteral("ЁЖ"), QStringLiteral("kv-x"),
+          QStringLiteral("KV"), QStringLiteral("strasse"), QStringLiteral("STRAßE"), QStringLiteral("Δέλτα"),
+          QStringLiteral("%"), QStringLiteral("_x"), QStringLiteral("V'0"), QStringLiteral("ЁЛКА,δέλ"),
+          QStringLiteral("zz-404")}) {
+        SCOPED_TRACE(text.toStdString());
+        FilterState byArticle;
+        byArticle.article = text;
+        byArticle.today = Clock::now().date();
+        EXPECT_EQ(catalogueKeys(server, byArticle), catalogueKeys(source, byArticle));
+        FilterState byComment;
+        byComment.comment = {text};
+        byComment.today = byArticle.today;
+        EXPECT_EQ(catalogueKeys(server, byComment), catalogueKeys(source, byComment));
+    }
+
+    // The statement the program sends is the one the index answers.
+    exec(server, QStringLiteral("SET enable_seqscan = off"));
+    TDbQuery plan(&server);
+    plan.setSql(
+        QStringLiteral("EXPLAIN SELECT ToolId FROM tools_sklad WHERE tools_sklad.Article LIKE '%фреза%' "
+                       "OR tools_sklad.Comment LIKE '%ёлка%'"));
+    plan.open();
+    QString text;
+    for (; !plan.eof(); plan.next())
+        text += plan.valueAt(plan.recNo(), 0).toString() + QLatin1Char('\n');
+    for (const QString& index : kIndexes)
+        EXPECT_TRUE(text.contains(index)) << text.toStdString();
+}
+
+} // namespace

@@ -70,6 +70,36 @@ TEST_F(ServerSearchIndexTest, NewServerStoreHasTheIndexes)
     EXPECT_EQ(trigramIndexes(database.connectionString()), kIndexes);
 }
 
+// A workstation whose role may not make the indexes still connects, and
+// says why the search stays slow.
+TEST_F(ServerSearchIndexTest, RoleThatMayNotMakeTheIndexesConnectsWithout)
+{
+    TPgTestDatabase database;
+    ASSERT_EQ(CreateServerDatabase(database.connectionString()), QString());
+    const QString role = database.name() + QStringLiteral("_clerk");
+    {
+        TDbConnection owner;
+        owner.openServer(database.connectionString(), false);
+        for (const QString& index : kIndexes)
+            exec(owner, QStringLiteral("DROP INDEX ") + index);
+        exec(owner, QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'clerk'").arg(role));
+        exec(owner, QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(role));
+    }
+    TDbConnection clerk;
+    ASSERT_NO_THROW(clerk.openServer(
+        database.connectionString() + QStringLiteral(" user=%1 password=clerk").arg(role), false));
+    EXPECT_TRUE(readFile(QStringLiteral("Err.log")).contains(QStringLiteral("tools_sklad")))
+        << readFile(QStringLiteral("Err.log")).toStdString();
+    clerk.close();
+    {
+        TDbConnection owner;
+        owner.openServer(database.connectionString(), false);
+        exec(owner, QStringLiteral("DROP OWNED BY %1").arg(role));
+        exec(owner, QStringLiteral("DROP ROLE %1").arg(role));
+    }
+    EXPECT_EQ(trigramIndexes(database.connectionString()), kIndexes);
+}
+
 // Letters of several alphabets in either case, found on the server through
 // the index exactly as in the file; a store that lost its indexes (made
 // before them) gets them back on its next connection.

@@ -18,8 +18,11 @@ QString indexName(const QString& column)
 
 const QStringList& PgTrigramColumns()
 {
-    static const QStringList columns{QStringLiteral("tools_sklad.article"),
-                                     QStringLiteral("tools_sklad.comment")};
+    // The text pieces users type: the article box and the comment, insert
+    // and use lines.
+    static const QStringList columns{
+        QStringLiteral("tools_sklad.article"), QStringLiteral("tools_sklad.comment"),
+        QStringLiteral("tools_sklad.plastin"), QStringLiteral("tools_sklad.primen")};
     return columns;
 }
 

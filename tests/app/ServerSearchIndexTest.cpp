@@ -35,8 +35,9 @@ QStringList trigramIndexes(const QString& connectionString)
     return names;
 }
 
-const QStringList kIndexes{QStringLiteral("tools_sklad_article_trgm"),
-                           QStringLiteral("tools_sklad_comment_trgm")};
+const QStringList kIndexes{
+    QStringLiteral("tools_sklad_article_trgm"), QStringLiteral("tools_sklad_comment_trgm"),
+    QStringLiteral("tools_sklad_plastin_trgm"), QStringLiteral("tools_sklad_primen_trgm")};
 
 QList<qint64> catalogueKeys(TDbConnection& con, const FilterState& state)
 {
@@ -165,7 +166,8 @@ TEST_F(ServerSearchIndexTest, CopiedStoreFindsTheFilesRowsThroughTheIndex)
     TDbQuery plan(&server);
     plan.setSql(
         QStringLiteral("EXPLAIN SELECT ToolId FROM tools_sklad WHERE tools_sklad.Article LIKE '%фреза%' "
-                       "OR tools_sklad.Comment LIKE '%ёлка%'"));
+                       "OR tools_sklad.Comment LIKE '%ёлка%' OR tools_sklad.Plastin LIKE '%CNMG%' OR "
+                       "tools_sklad.Primen LIKE '%сталь%'"));
     plan.open();
     QString text;
     for (; !plan.eof(); plan.next())

@@ -3,6 +3,7 @@
 #include "core/LogError.h"
 #include "data/DbError.h"
 #include "data/PgBackend.h"
+#include "data/SearchIndex.h"
 
 #include <exception>
 
@@ -60,11 +61,16 @@ void EnsurePgSearchIndex(pg_conn* connection)
                                   .arg(missing.join(QStringLiteral(" OR "))));
         if (!state.rows.value(0, 0).toBool() || !state.rows.value(0, 1).toBool())
             return;
-        for (const QString& statement : PgSearchIndexStatements())
-            PgRun(connection, statement);
-        // The planner weighs the index by the statistics of its expression.
-        PgRun(connection, QStringLiteral("ANALYZE tools_sklad"));
+        // The planner weighs the indexes by the statistics of their
+        // expressions. About 3 s at 100,000 tools, hence the progress.
+        const QStringList statements = PgSearchIndexStatements() << QStringLiteral("ANALYZE tools_sklad");
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            ReportSearchIndexProgress(i, statements.size());
+            PgRun(connection, statements[i]);
+        }
     } catch (const std::exception& e) {
         LogError(QStringLiteral("{9B1F4C2E-7A35-4E8D-B6F0-3D2A5C8E1F64}"), false, ExceptionText(e));
     }
+    // Closes the progress window, whatever became of the build.
+    ReportSearchIndexProgress(1, 1);
 }

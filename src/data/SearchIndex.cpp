@@ -370,6 +370,11 @@ QString FillSearchIndexStatement()
            paddedList(QString()) + u" FROM tools_sklad"_s;
 }
 
+void ReportSearchIndexProgress(qint64 done, qint64 total)
+{
+    report(done, total);
+}
+
 void SetSearchIndexProgress(SearchIndexProgress progress)
 {
     QMutexLocker lock(&progressMutex);

@@ -23,6 +23,8 @@ QString FillSearchIndexStatement();
 using SearchIndexProgress = std::function<void(qint64 done, qint64 total)>;
 // The program's way of showing that progress (set once at start; empty in tests).
 void SetSearchIndexProgress(SearchIndexProgress progress);
+// Passes progress to that way; a server's indexes are built in steps too.
+void ReportSearchIndexProgress(qint64 done, qint64 total);
 
 // Gives a file made before the index existed its index, in one transaction.
 // Does nothing when the index is there or the file is read-only. Throws

@@ -7,6 +7,7 @@
 #include "data/CopyDatabase.h"
 #include "data/DatabaseLocation.h"
 #include "data/FirstInstall.h"
+#include "data/SearchIndex.h"
 
 #include <algorithm>
 
@@ -139,7 +140,14 @@ TEST_F(ServerSearchIndexTest, CopiedStoreFindsTheFilesRowsThroughTheIndex)
         for (const QString& index : kIndexes)
             exec(server, QStringLiteral("DROP INDEX ") + index);
     }
-    ASSERT_EQ(trigramIndexes(database.connectionString()), kIndexes);
+    QList<std::pair<qint64, qint64>> progress;
+    SetSearchIndexProgress([&](qint64 done, qint64 total) { progress.append({done, total}); });
+    const QStringList remade = trigramIndexes(database.connectionString());
+    SetSearchIndexProgress({});
+    ASSERT_EQ(remade, kIndexes);
+    ASSERT_GT(progress.size(), 2);
+    EXPECT_EQ(progress.first().first, 0);
+    EXPECT_EQ(progress.last().first, progress.last().second) << "the progress window stays open";
 
     TDbConnection source;
     source.open(file, QString(), false);

@@ -15,6 +15,18 @@ QString indexName(const QString& column)
     return QString(column).replace(QLatin1Char('.'), QLatin1Char('_')) + QStringLiteral("_trgm");
 }
 
+// The index folds letters by the database's own character type, the search
+// by the text collation's. Where they differ (a Turkish dotless i) the index
+// would miss rows the search finds, so it is not made there (nor under a "C"
+// type, which cannot narrow Cyrillic anyway) and the search reads the
+// catalogue as before.
+const QString kFoldingAgrees = QStringLiteral(
+    "(SELECT lower(p COLLATE \"default\") COLLATE \"C\" = lower(p COLLATE kervala_nocase) COLLATE \"C\" "
+    "FROM (VALUES "
+    "('ABCDEFGHIJKLMNOPQRSTUVWXYZ İÀÉÖÜÇŞĞ АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ "
+    "ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ'::text)) "
+    "AS probe(p))");
+
 } // namespace
 
 const QStringList& PgTrigramColumns()
@@ -40,9 +52,9 @@ QStringList PgSearchIndexStatements()
     QStringList statements{QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")};
     for (const QString& column : PgTrigramColumns()) {
         const qsizetype dot = column.indexOf(QLatin1Char('.'));
-        statements << QStringLiteral(
-                          "CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin ((%3::text) gin_trgm_ops)")
-                          .arg(indexName(column), column.left(dot), column.mid(dot + 1));
+        statements << QStringLiteral("DO $$ BEGIN IF %4 THEN CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin "
+                                     "((%3::text) gin_trgm_ops); END IF; END $$")
+                          .arg(indexName(column), column.left(dot), column.mid(dot + 1), kFoldingAgrees);
     }
     return statements;
 }
@@ -57,9 +69,10 @@ void EnsurePgSearchIndex(pg_conn* connection)
     try {
         // Only a store: an empty database (a copy about to fill it) is left alone.
         const PgRows state =
-            PgRun(connection, QStringLiteral("SELECT to_regclass('tools_sklad') IS NOT NULL, %1")
+            PgRun(connection, QStringLiteral("SELECT to_regclass('tools_sklad') IS NOT NULL AND (%1)")
                                   .arg(missing.join(QStringLiteral(" OR "))));
-        if (!state.rows.value(0, 0).toBool() || !state.rows.value(0, 1).toBool())
+        if (!state.rows.value(0, 0).toBool() ||
+            !PgRun(connection, QStringLiteral("SELECT ") + kFoldingAgrees).rows.value(0, 0).toBool())
             return;
         // The planner weighs the indexes by the statistics of their
         // expressions. About 3 s at 100,000 tools, hence the progress.

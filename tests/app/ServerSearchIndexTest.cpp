@@ -72,6 +72,37 @@ TEST_F(ServerSearchIndexTest, NewServerStoreHasTheIndexes)
     EXPECT_EQ(trigramIndexes(database.connectionString()), kIndexes);
 }
 
+// A database whose character type folds letters otherwise than the text
+// collation (here "C", which folds no Cyrillic) would make an index that
+// misses rows; it gets none, and the search still finds every row.
+TEST_F(ServerSearchIndexTest, DatabaseThatFoldsLettersOtherwiseGetsNoIndex)
+{
+    const TPgTestDatabase owner; // only for a unique name
+    const QString name = owner.name() + QStringLiteral("_c");
+    const auto maintenance = [](const QString& sql) {
+        TDbConnection server;
+        server.openServer(QStringLiteral("dbname=postgres"), false);
+        exec(server, sql);
+    };
+    maintenance(
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+            .arg(name));
+    const QString connection = QStringLiteral("dbname=") + name;
+    ASSERT_EQ(CreateServerDatabase(connection), QString());
+    {
+        TDbConnection con;
+        con.openServer(connection, false);
+        exec(con, QStringLiteral("INSERT INTO tools_sklad (Article, TipId) VALUES ('ФРЕЗА-1', 1)"));
+        FilterState state;
+        state.article = QStringLiteral("фреза");
+        state.today = Clock::now().date();
+        EXPECT_EQ(catalogueKeys(con, state).size(), 1);
+    }
+    EXPECT_EQ(trigramIndexes(connection), QStringList());
+    EXPECT_EQ(readFile(QStringLiteral("Err.log")), QString());
+    maintenance(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
+}
+
 // A workstation whose role may not make the indexes still connects, and
 // says why the search stays slow.
 TEST_F(ServerSearchIndexTest, RoleThatMayNotMakeTheIndexesConnectsWithout)

@@ -210,12 +210,7 @@ private:
                                 sameWord(following, "GROUP") || sameWord(following, "LIMIT");
         if (!clauseGoesOn && !clauseEnds)
             return false;
-        qsizetype i = m_out.size();
-        while (i > 0 && m_out[i - 1].isSpace())
-            --i;
-        const qsizetype operandEnd = i;
-        while (i > 0 && (IsSqlIdentifierChar(m_out[i - 1]) || m_out[i - 1] == QLatin1Char('.')))
-            --i;
+        auto [i, operandEnd] = operandBefore();
         if (i == operandEnd)
             return false;
         while (i > 0 && m_out[i - 1].isSpace())

@@ -1,3 +1,4 @@
+#include "CatalogueKeys.h"
 #include "Fixtures.h"
 #include "PgTestServer.h"
 #include "QtPrinters.h"
@@ -5,7 +6,6 @@
 
 #include "app/DatabaseCommands.h"
 #include "app/ProgramFolder.h"
-#include "catalogue/QueryBuilder.h"
 #include "data/CopyDatabase.h"
 #include "data/DatabaseLocation.h"
 #include "data/PgSchema.h"
@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
-#include <algorithm>
 
 namespace
 {
@@ -190,20 +189,6 @@ protected:
     }
 };
 
-// The catalogue's keys for a filter, in key order: ties in the page's order
-// may fall either way on the server's plans.
-QList<qint64> catalogueKeys(TDbConnection& con, const FilterState& state)
-{
-    TDbQuery q(&con);
-    q.setSql(BuildCatalogueQuery(state));
-    q.open();
-    QList<qint64> keys;
-    for (int row = 0; row < q.recordCount(); ++row)
-        keys << q.valueAt(row, 0).toLongLong();
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
-
 // The way a shop moves its store: a demo file to the server and back,
 // compared row by row each way.
 TEST_F(ServerCopyTest, FileToServerToFileKeepsEveryRow)
@@ -248,8 +233,8 @@ TEST_F(ServerCopyTest, FileToServerToFileKeepsEveryRow)
             state.today = Clock::now().date();
             SCOPED_TRACE(int(page));
             SCOPED_TRACE(article.toStdString());
-            const QList<qint64> keys = catalogueKeys(source, state);
-            EXPECT_EQ(catalogueKeys(server, state), keys);
+            const QList<qint64> keys = CatalogueKeys(source, state);
+            EXPECT_EQ(CatalogueKeys(server, state), keys);
             if (page == CatalogPage::Sklad && article.isEmpty()) {
                 EXPECT_FALSE(keys.contains(4));
                 EXPECT_FALSE(keys.isEmpty());

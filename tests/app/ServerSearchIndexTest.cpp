@@ -1,9 +1,9 @@
+#include "CatalogueKeys.h"
 #include "Fixtures.h"
 #include "PgTestServer.h"
 #include "QtPrinters.h"
 
 #include "app/ProgramFolder.h"
-#include "catalogue/QueryBuilder.h"
 #include "data/CopyDatabase.h"
 #include "data/DatabaseLocation.h"
 #include "data/FirstInstall.h"
@@ -39,19 +39,6 @@ QStringList trigramIndexes(const QString& connectionString)
 const QStringList kIndexes{
     QStringLiteral("tools_sklad_article_trgm"), QStringLiteral("tools_sklad_comment_trgm"),
     QStringLiteral("tools_sklad_plastin_trgm"), QStringLiteral("tools_sklad_primen_trgm")};
-
-QList<qint64> catalogueKeys(TDbConnection& con, const FilterState& state)
-{
-    TDbQuery q(&con);
-    q.setSql(BuildCatalogueQuery(state));
-    q.open();
-    QList<qint64> keys;
-    for (int row = 0; row < q.recordCount(); ++row)
-        keys << q.valueAt(row, 0).toLongLong();
-    // Ties in the page's order may fall either way on the server's plans.
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
 
 class ServerSearchIndexTest : public ProgramFolderTest
 {
@@ -96,7 +83,7 @@ TEST_F(ServerSearchIndexTest, DatabaseThatFoldsLettersOtherwiseGetsNoIndex)
         FilterState state;
         state.article = QStringLiteral("фреза");
         state.today = Clock::now().date();
-        EXPECT_EQ(catalogueKeys(con, state).size(), 1);
+        EXPECT_EQ(CatalogueKeys(con, state).size(), 1);
     }
     EXPECT_EQ(trigramIndexes(connection), QStringList());
     EXPECT_EQ(readFile(QStringLiteral("Err.log")), QString());
@@ -193,11 +180,11 @@ TEST_F(ServerSearchIndexTest, CopiedStoreFindsTheFilesRowsThroughTheIndex)
         FilterState byArticle;
         byArticle.article = text;
         byArticle.today = Clock::now().date();
-        EXPECT_EQ(catalogueKeys(server, byArticle), catalogueKeys(source, byArticle));
+        EXPECT_EQ(CatalogueKeys(server, byArticle), CatalogueKeys(source, byArticle));
         FilterState byComment;
         byComment.comment = {text};
         byComment.today = byArticle.today;
-        EXPECT_EQ(catalogueKeys(server, byComment), catalogueKeys(source, byComment));
+        EXPECT_EQ(CatalogueKeys(server, byComment), CatalogueKeys(source, byComment));
     }
 
     // The statement the program sends is the one the index answers.

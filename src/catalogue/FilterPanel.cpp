@@ -92,9 +92,7 @@ void TFilterPanel::buildPanels()
     setupPanelControls();
     connectPanelTriggers();
     clearPanelControls();
-    for (QWidget* panel : FPanels->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^pnl")),
-                                                          Qt::FindDirectChildrenOnly))
-        panel->hide();
+    hidePanels();
 }
 
 int TFilterPanel::PanelHeight(const QString& name)
@@ -323,6 +321,13 @@ void TFilterPanel::ClearFilterControls(bool clearArticle, bool resetType)
         clearPanelControls();
 }
 
+void TFilterPanel::hidePanels()
+{
+    for (QWidget* panel : FPanels->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^pnl")),
+                                                          Qt::FindDirectChildrenOnly))
+        panel->hide();
+}
+
 void TFilterPanel::clearPanelControls()
 {
     for (const ToolField& field : ToolFields())
@@ -339,11 +344,8 @@ void TFilterPanel::HideFilterPanels(bool clearArticle, bool resetType)
     ui->pnlFilter->setFixedHeight(0);
     ui->pnlFilter->hide();
     ClearFilterControls(clearArticle, resetType);
-    if (!FPanels)
-        return;
-    for (QWidget* panel : FPanels->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^pnl")),
-                                                          Qt::FindDirectChildrenOnly))
-        panel->hide();
+    if (FPanels)
+        hidePanels();
 }
 
 void TFilterPanel::ShowFilterPanels(const QString& filters)

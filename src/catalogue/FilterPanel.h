@@ -95,6 +95,7 @@ private:
     void setupPanelControls();
     void connectPanelTriggers();
     void clearPanelControls();
+    void hidePanels();
     void makeMovementBoxesEditable();
     void connectTriggers();
     void connectFastButtons();

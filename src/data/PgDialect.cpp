@@ -163,11 +163,11 @@ private:
         }
         if (!qualified && (sameWord(word, "LIMIT") || sameWord(word, "OFFSET")))
             endOrderItem(false);
-        if (!qualified && sameWord(word, "LIKE") && matchesEverything(j)) {
-            m_out += QStringLiteral("IS NOT NULL");
-            return;
-        }
         if (!qualified && sameWord(word, "LIKE")) {
+            if (skipPatternMatchingEverything(j)) {
+                m_out += QStringLiteral("IS NOT NULL");
+                return;
+            }
             // The text collation folds case for ILIKE in every alphabet; the
             // pattern has no escape character, as in the file's LIKE.
             castForTrigramIndex();
@@ -194,7 +194,8 @@ private:
     // guesses a few rows and sorts the whole table instead. Only where the
     // condition opens a WHERE and is followed by AND, OR or the end of the
     // clause: no NOT stands above it there, so rows pass exactly as before.
-    bool matchesEverything(qsizetype afterLike)
+    // Moves past the pattern when it is such a one.
+    bool skipPatternMatchingEverything(qsizetype afterLike)
     {
         const qsizetype pattern = skipSpaces(m_sql, afterLike);
         if (QStringView(m_sql).mid(pattern, 3) != u"'%'")
